@@ -1,0 +1,68 @@
+# Two commands for a fresh Debian machine:
+#   make run   installs what is missing, builds and starts the game
+#   make test  installs what is missing, builds and passes the whole test suite
+# Packages are installed with apt-get (through sudo when not root).
+
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX     ?= /usr/local
+
+RUN_PACKAGES  := cmake make g++ pkg-config libgl-dev libgl1-mesa-dri
+TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
+                 xvfb xauth xdotool imagemagick x11-utils
+SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
+
+# Either SDL 1.2 serves; the maintained one is installed when neither is there.
+define install_missing
+	@missing=""; \
+	for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	dpkg -s libsdl1.2-compat-dev >/dev/null 2>&1 || dpkg -s libsdl1.2-dev >/dev/null 2>&1 \
+	  || missing="$$missing libsdl1.2-compat-dev"; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -q && \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
+	fi
+endef
+
+.PHONY: run test build deps test-deps unit-asan install uninstall clean
+
+run: deps
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) --target zorvantike -j $(JOBS)
+	./$(BUILD)/zorvantike
+
+test: test-deps
+	cmake -S . -B $(BUILD) -DZORVANTIKE_TESTS=ON -DZORVANTIKE_WERROR=ON
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) unit-asan
+
+# The unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+unit-asan:
+	cmake -S . -B $(ASAN_BUILD) -DZORVANTIKE_TESTS=ON -DZORVANTIKE_WERROR=ON -DZORVANTIKE_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest -L unit --output-on-failure -j $(JOBS)
+
+build: deps
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS)
+
+deps:
+	$(call install_missing,$(RUN_PACKAGES))
+
+test-deps:
+	$(call install_missing,$(TEST_PACKAGES))
+
+install: build
+	$(SUDO) cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	@if [ -f $(BUILD)/install_manifest.txt ]; then \
+	  xargs -d '\n' $(SUDO) rm -f < $(BUILD)/install_manifest.txt && echo "Removed the installed files."; \
+	else echo "Nothing recorded as installed ($(BUILD)/install_manifest.txt is missing)."; fi
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

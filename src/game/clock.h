@@ -1,0 +1,13 @@
+// The millisecond clock and sleep the frame loop runs on.
+#pragma once
+
+#include <cstdint>
+
+// Whole milliseconds, counted from the start of the second in which the
+// clock was first read; never runs backwards.
+int32_t ReadClock();
+void SleepMilliseconds(int32_t ms);
+
+// Tests replace the clock with a source of their own; the game never does.
+using ClockSource = int32_t (*)();
+void SetClockSource(ClockSource source);  // nullptr restores the real clock

@@ -1,0 +1,52 @@
+#include "game/display.h"
+
+#include <SDL.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include "sound/sound_service.h"
+
+namespace {
+
+constexpr int32_t KeyRepeatDelay = 200;    // ms before a held key repeats
+constexpr int32_t KeyRepeatInterval = 2;   // ms between repeats
+
+// SDL turns these into quit events, which no screen of the game looks at;
+// give them back their usual meaning so Ctrl-C and kill still end the game.
+void RestoreTerminationSignals() {
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+}
+
+}  // namespace
+
+void OpenDisplay(int32_t width, int32_t height, int32_t depth, const char *caption) {
+  if (SDL_Init(SDL_INIT_VIDEO) < 0) DisplayExit();
+  RestoreTerminationSignals();
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // Without a window there is nothing to play on: leave as if video failed.
+  if (!SDL_SetVideoMode(width, height, depth, SDL_OPENGL)) DisplayExit();
+  SDL_WM_SetCaption(caption, nullptr);
+  SDL_EnableKeyRepeat(KeyRepeatDelay, KeyRepeatInterval);
+}
+
+int32_t FlipDisplay() {
+  SDL_GL_SwapBuffers();
+  return 0;
+}
+
+void QuitExit() {
+  SDL_Quit();
+  CloseSoundService();
+  std::exit(0);
+}
+
+void DisplayExit() {
+  CloseSoundService();
+  std::exit(0);
+}

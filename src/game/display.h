@@ -1,0 +1,19 @@
+// The window and the two ways the process ends.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t ScreenWidth = 800;
+constexpr int32_t ScreenHeight = 600;
+constexpr int32_t ScreenDepth = 32;
+inline constexpr char WindowCaption[] = ".:Zorvantike32k:. .:Kw^Bel:.  .:ux:.";
+
+// Starts SDL video and opens the OpenGL window; takes the display exit when
+// either cannot be done.
+void OpenDisplay(int32_t width, int32_t height, int32_t depth, const char *caption);
+int32_t FlipDisplay();
+
+// Escape during play, after the level's lists are cleared.
+[[noreturn]] void QuitExit();
+// No video: the sound service is closed, SDL is left as it is.
+[[noreturn]] void DisplayExit();

@@ -1,0 +1,92 @@
+#include "game/flight.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "game/state.h"
+#include "sound/sound_service.h"
+#include "world/shots.h"
+
+const ShipCharacteristics UpgradeLevels[UpgradeLevelCount] = {
+    {0.1f, 17.0f, 1.6f, 0.8f},
+    {0.2f, 15.0f, 2.0f, 1.1f},
+    {0.3f, 13.0f, 2.5f, 1.4f},
+    {0.4f, 11.0f, 3.0f, 1.7f},
+    {0.5f, 9.0f, 3.5f, 2.0f},
+};
+
+namespace {
+
+constexpr int32_t FireSound = 1;
+constexpr float DragThreshold = 0.05f;  // below this the ship keeps drifting
+constexpr float Drag = 0.04f;           // per 1/60 s
+
+struct PlayKey {
+  Uint8 type;
+  SDLKey key;
+  int32_t *flag;
+  int32_t value;
+};
+
+// The eleven events play reacts to; Escape's key-down ends the level.
+const PlayKey PlayKeys[] = {
+    {SDL_KEYDOWN, SDLK_LEFT, &LeftHeld, 1},   {SDL_KEYDOWN, SDLK_RIGHT, &RightHeld, 1},
+    {SDL_KEYDOWN, SDLK_UP, &UpHeld, 1},       {SDL_KEYDOWN, SDLK_DOWN, &DownHeld, 1},
+    {SDL_KEYDOWN, SDLK_ESCAPE, &LevelOutcome, 2},
+    {SDL_KEYDOWN, SDLK_SPACE, &SpaceHeld, 1}, {SDL_KEYUP, SDLK_LEFT, &LeftHeld, 0},
+    {SDL_KEYUP, SDLK_RIGHT, &RightHeld, 0},   {SDL_KEYUP, SDLK_UP, &UpHeld, 0},
+    {SDL_KEYUP, SDLK_DOWN, &DownHeld, 0},     {SDL_KEYUP, SDLK_SPACE, &SpaceHeld, 0},
+};
+
+const ShipCharacteristics &LevelRow(int32_t level) {
+  return UpgradeLevels[std::clamp(level, 0, UpgradeLevelCount - 1)];
+}
+
+bool HandlePlayEvent() {
+  for (const PlayKey &entry : PlayKeys) {
+    if (EventRecord.type == entry.type && EventRecord.key.keysym.sym == entry.key) {
+      *entry.flag = entry.value;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void DeriveShipCharacteristics() {
+  WeaponPattern = WeaponLevel;
+  ReloadFrames = LevelRow(ReloadLevel).reloadFrames;
+  Acceleration = LevelRow(AccelerationLevel).acceleration;
+  MaxSpeed = LevelRow(MaxSpeedLevel).maxSpeed;
+  TurnRate = LevelRow(TurnRateLevel).turnRate;
+}
+
+void ReadPlayEvents() {
+  while (SDL_PollEvent(&EventRecord)) {
+    if (HandlePlayEvent()) return;
+  }
+}
+
+void FlyShip() {
+  if (LeftHeld == 1) ShipAngle += TurnRate * FrameFactor;
+  if (RightHeld == 1) ShipAngle -= TurnRate * FrameFactor;
+  if (UpHeld == 1) ShipSpeed += Acceleration * FrameFactor;
+  if (DownHeld == 1) ShipSpeed -= Acceleration * FrameFactor;
+  if (SpaceHeld == 1 && FireTimer > ReloadFrames) {
+    FireTimer = 0.0f;
+    FireWeapon(WeaponPattern);
+    StartSound(FireSound, 0);
+  }
+  // One correction each way a frame; a stall can leave the heading outside
+  // 0..360 for a while, which only its sine and cosine ever see.
+  if (ShipAngle < 0.0f) ShipAngle += 360.0f;
+  if (ShipAngle > 360.0f) ShipAngle -= 360.0f;
+  FireTimer += FrameFactor;
+  if (ShipSpeed > MaxSpeed) ShipSpeed = MaxSpeed;
+  if (ShipSpeed < -MaxSpeed) ShipSpeed = -MaxSpeed;
+  // The second test sees what the first left, so a big step can overshoot.
+  if (ShipSpeed > DragThreshold) ShipSpeed -= Drag * FrameFactor;
+  if (ShipSpeed < -DragThreshold) ShipSpeed += Drag * FrameFactor;
+}

@@ -1,0 +1,21 @@
+// The ship: its characteristics, the play events and the flight step.
+#pragma once
+
+#include <cstdint>
+
+struct ShipCharacteristics {
+  float acceleration;  // change of speed per 1/60 s
+  float reloadFrames;  // 1/60 s between shots
+  float maxSpeed;      // units per 1/60 s
+  float turnRate;      // degrees per 1/60 s
+};
+constexpr int32_t UpgradeLevelCount = 5;
+extern const ShipCharacteristics UpgradeLevels[UpgradeLevelCount];
+
+// From the five upgrade levels, when the upgrade screen closes.
+void DeriveShipCharacteristics();
+// Handles at most one of the play events a frame; events taken before it
+// that mean nothing in play are dropped.
+void ReadPlayEvents();
+// Turning, thrust, firing, heading wrap, fire timer, speed limit, drag.
+void FlyShip();

@@ -1,0 +1,41 @@
+#include "game/frame.h"
+
+#include "game/clock.h"
+#include "game/state.h"
+#include "gfx/vexlin.h"
+
+namespace {
+
+struct Colour {
+  float r, g, b;
+};
+constexpr Colour BackgroundTop{0.4f, 0.1f, 0.2f};
+constexpr Colour BackgroundBottom{0.1f, 0.05f, 0.05f};
+
+}  // namespace
+
+void TimingStep() {
+  const int32_t now = ReadClock();
+  const double elapsed = static_cast<double>(now) - static_cast<double>(LastFrameTime);
+  FrameFactor = static_cast<float>(elapsed * 60.0 / 1000.0);
+  // A second reading: the time spent above belongs to the next frame.
+  LastFrameTime = ReadClock();
+}
+
+void DrawBackground() {
+  VXScreenMode2D();
+  VXCls();
+  VXPlotterReset();
+  VXRainbow(0, 0, 800, 600, BackgroundTop.r, BackgroundTop.g, BackgroundTop.b,
+            BackgroundBottom.r, BackgroundBottom.g, BackgroundBottom.b);
+}
+
+int32_t PollKeyDown(SDLKey key) {
+  SDL_PollEvent(&EventRecord);
+  return EventRecord.type == SDL_KEYDOWN && EventRecord.key.keysym.sym == key ? 1 : -1;
+}
+
+int32_t PollMouseUp(int32_t button) {
+  SDL_PollEvent(&EventRecord);
+  return EventRecord.type == SDL_MOUSEBUTTONUP && EventRecord.button.button == button ? 1 : 0;
+}

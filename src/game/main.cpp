@@ -1,0 +1,13 @@
+// ZORVANTIKE 32KB. The process never returns from here: it ends through the
+// quit exit (Escape in play) or the display exit (no video), always with 0.
+#include "game/levels.h"
+#include "game/startup.h"
+#include "game/title.h"
+
+int main() {
+  StartUp();
+  for (;;) {
+    RunTitleScreen();
+    RunGame();
+  }
+}

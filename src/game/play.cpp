@@ -1,0 +1,72 @@
+#include "game/play.h"
+
+#include <string>
+
+#include "game/clock.h"
+#include "game/display.h"
+#include "game/flight.h"
+#include "game/frame.h"
+#include "game/state.h"
+#include "gfx/font.h"
+#include "gfx/vexlin.h"
+#include "world/enemies.h"
+#include "world/particles.h"
+#include "world/radar.h"
+#include "world/shots.h"
+#include "world/stars.h"
+
+namespace {
+
+constexpr float ShipSpriteSize = 32.0f;
+constexpr int32_t StatusLetterSize = 16;
+
+// Everything in the world moves, is hit-tested and drawn here, with the
+// ship's motion as it stood at the end of the last frame.
+void WorldPass() {
+  VXPlotterSave();
+  SetWorldView();
+  UpdateStars();
+  UpdateEnemies();
+  UpdateShots();
+  UpdateSparks();
+  UpdateDebris();
+  DrawEnemyRadar();
+  DrawShotRadar();
+  VXPlotterLoad();
+}
+
+void DrawStatusText(const char *label, int32_t value, int32_t x) {
+  const std::string text = label + std::to_string(value);
+  DrawText(text, x, 1, StatusLetterSize, StatusLetterSize, 1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+}  // namespace
+
+void SetWorldView() {
+  VXPlotterReset();
+  VXPlotterMove(ViewCentreX, ViewCentreY, 0.0f);
+  VXPlotterRotateZ(ShipAngle);
+}
+
+void DrawStatusBar() {
+  VXRect2D(0, 0, 800, 20, 0.5f, 0.3f, 0.4f, 0.5f);
+  DrawStatusText("SCORE:", Score, 10);
+  DrawStatusText("ENEMYS:", EnemyCount, 300);
+  DrawStatusText("LEVEL:", Level, 650);
+}
+
+void PlayFrame() {
+  TimingStep();
+  DrawBackground();
+  WorldPass();
+  ReadPlayEvents();
+  FlyShip();
+  // After the events: the last kill in the frame that takes Escape still clears.
+  if (EnemyCount == 0) LevelOutcome = 1;
+  VXPlotterReset();
+  VXDrawSprite(ShipTexture, ViewCentreX, ViewCentreY, 0.0f, ShipSpriteSize, ShipSpriteSize, 1.0f);
+  DrawStatusBar();
+  VXFlush();
+  FlipDisplay();
+  SleepMilliseconds(1);
+}

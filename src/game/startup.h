@@ -1,0 +1,4 @@
+// Start-up: sound, window, containers and every asset, in a fixed order.
+#pragma once
+
+void StartUp();

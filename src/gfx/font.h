@@ -1,0 +1,25 @@
+// The bitmap font and the one routine that draws text with it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+constexpr int32_t FontFirstCode = 32;   // letter k serves character code 32 + k
+constexpr int32_t FontGlyphCount = 60;  // codes 32 (space) to 91 ('[')
+constexpr int32_t FontGlyphEdge = 16;
+constexpr int32_t FontGlyphBytes = FontGlyphEdge * FontGlyphEdge;
+constexpr int32_t FontPixelBytes = FontGlyphCount * FontGlyphBytes;  // 15360
+
+// One byte a pixel, 0 clear or 1 set; letter k is the 256 bytes from
+// 256 * k, column by column: byte 16 * c + r is column c, row r.
+extern const std::array<uint8_t, FontPixelBytes> FontPixels;
+
+// Catches the 60 letters into FontLetters[32..91]; needs the display open.
+void SetUpFontLetters();
+
+// Draws text letter by letter, each w x h: letter i (from 1) has its top-left
+// corner at (x + i * w + 1, y). A code without a letter draws handle 0 and
+// still advances w.
+void DrawText(std::string_view text, int32_t x, int32_t y, int32_t w, int32_t h,
+              float r, float g, float b, float a);

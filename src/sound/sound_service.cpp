@@ -1,0 +1,275 @@
+// The mixer: sounds held by number, converted once to the device's format,
+// and 32 channels that SDL's audio thread mixes. The main thread changes
+// channels and held sounds only under SDL's audio lock, so the callback
+// always sees a consistent table.
+#include "sound/sound_service.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "sound/resampler.h"
+
+namespace {
+
+constexpr int32_t SoundNumberCount = 256;  // numbers 0..255 can hold a sound
+constexpr int32_t DefaultVolume = 100;     // percent; 100 mixes at SDL_MIX_MAXVOLUME
+constexpr int32_t DeviceRate = 44100;
+constexpr int32_t DeviceChannels = 2;
+constexpr int32_t DeviceFrames = 512;
+
+// Limits on what an image may declare, so that a hostile header cannot ask
+// for a kernel or a buffer beyond reason.
+constexpr int32_t MaxImageChannels = 8;
+constexpr int64_t MinImageRate = 1000;
+constexpr int64_t MaxImageRate = 384000;
+constexpr int64_t MaxSoundBytes = int64_t{1} << 28;  // about 25 minutes at the device format
+
+struct HeldSound {
+  uint8_t *bytes;   // in the device's format; malloc'd, so nothing runs at exit
+  uint32_t length;  // 0: nothing held
+  int32_t volume;
+};
+
+struct Channel {
+  int32_t busy;
+  int32_t number;
+  int32_t loop;
+  uint32_t position;  // bytes of the sound already mixed
+};
+
+HeldSound Sounds[SoundNumberCount];
+Channel Channels[SoundChannelCount];
+SDL_AudioSpec Device;            // the format the device was opened with
+int32_t ServiceOpen = 0;
+int32_t AudioStartedHere = 0;    // the audio subsystem is ours to quit
+
+// Mixes one channel's next `length` bytes; a looped sound wraps as often as
+// the buffer needs, a finished one frees its channel.
+void MixChannel(Channel &channel, uint8_t *stream, uint32_t length) {
+  const HeldSound &sound = Sounds[channel.number];
+  int level = sound.volume * SDL_MIX_MAXVOLUME / 100;
+  uint32_t done = 0;
+  while (channel.busy && done < length) {
+    uint32_t chunk = std::min(length - done, sound.length - channel.position);
+    SDL_MixAudio(stream + done, sound.bytes + channel.position, chunk, level);
+    done += chunk;
+    channel.position += chunk;
+    if (channel.position < sound.length) continue;
+    channel.position = 0;
+    channel.busy = channel.loop;
+  }
+}
+
+void MixCallback(void *, Uint8 *stream, int length) {
+  // SDL 1.2 clears the buffer before the callback, SDL 2 underneath a
+  // compatibility layer need not: clear it here.
+  std::memset(stream, Device.silence, static_cast<size_t>(length));
+  for (Channel &channel : Channels) {
+    if (channel.busy) MixChannel(channel, stream, static_cast<uint32_t>(length));
+  }
+}
+
+bool ValidNumber(int32_t number) { return number >= 0 && number < SoundNumberCount; }
+
+// Callers hold the audio lock.
+void StopChannels(int32_t number) {
+  for (Channel &channel : Channels) {
+    if (channel.number == number) channel.busy = 0;
+  }
+}
+
+// --- Reading the image -----------------------------------------------------
+
+struct WaveData {
+  Uint16 format;
+  int32_t channels;
+  int32_t rate;
+  const uint8_t *data;
+  int64_t size;
+};
+
+uint32_t ReadU32(const uint8_t *at) {
+  return at[0] | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
+}
+uint32_t ReadU16(const uint8_t *at) { return at[0] | uint32_t{at[1]} << 8; }
+bool HasTag(const uint8_t *at, const char *tag) { return std::memcmp(at, tag, 4) == 0; }
+
+int32_t SampleBytes(Uint16 format) { return (format & 0xFF) / 8; }
+int64_t FrameBytes(Uint16 format, int32_t channels) { return int64_t{SampleBytes(format)} * channels; }
+
+constexpr int64_t FormatFieldsEnd = 36;  // channels at 22, rate at 24, bits at 34
+constexpr int64_t MinFormatBody = 16;    // the PCM fields up to the bits
+
+// The header of a RIFF/WAVE image whose format chunk sits at 12 and whose
+// data chunk follows it directly. Every byte read and the whole declared
+// data must lie within `length`; offsets are 64-bit, so a huge format size
+// cannot wrap around.
+bool ReadWave(const uint8_t *image, int64_t length, WaveData &wave) {
+  if (length < FormatFieldsEnd) return false;
+  if (!HasTag(image, "RIFF") || !HasTag(image + 8, "WAVE") || !HasTag(image + 12, "fmt ")) return false;
+  int64_t body = ReadU32(image + 16);
+  int64_t dataStart = 28 + body;
+  if (body < MinFormatBody || dataStart > length || !HasTag(image + 20 + body, "data")) return false;
+  int64_t channels = ReadU16(image + 22);
+  int64_t rate = ReadU32(image + 24);
+  wave.format = ReadU16(image + 34) == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+  wave.size = ReadU32(image + 24 + body);
+  wave.data = image + dataStart;
+  if (channels < 1 || channels > MaxImageChannels || rate < MinImageRate || rate > MaxImageRate) return false;
+  wave.channels = static_cast<int32_t>(channels);
+  wave.rate = static_cast<int32_t>(rate);
+  return wave.size <= length - dataStart && wave.size % FrameBytes(wave.format, wave.channels) == 0;
+}
+
+// --- Converting to the device's format -----------------------------------
+
+// SDL changes sample format and channel count at one unchanged rate, which
+// every SDL 1.2 does exactly; a converter that cannot do the change shows
+// it in len_ratio. Empty data only has its conversion checked.
+bool ConvertLayout(std::vector<uint8_t> &pcm, Uint16 fromFormat, int32_t fromChannels, Uint16 toFormat,
+                   int32_t toChannels, int32_t rate) {
+  SDL_AudioCVT cvt;
+  int built = SDL_BuildAudioCVT(&cvt, fromFormat, static_cast<Uint8>(fromChannels), rate, toFormat,
+                                static_cast<Uint8>(toChannels), rate);
+  if (built < 0) return false;
+  if (!cvt.needed) return true;
+  int64_t fromFrame = FrameBytes(fromFormat, fromChannels), toFrame = FrameBytes(toFormat, toChannels);
+  double exactRatio = static_cast<double>(toFrame) / fromFrame;
+  if (std::fabs(cvt.len_ratio - exactRatio) > exactRatio * 1e-9) return false;
+  if (pcm.empty()) return true;
+  int64_t converted = static_cast<int64_t>(pcm.size()) / fromFrame * toFrame;
+  int64_t room = std::max(static_cast<int64_t>(pcm.size()) * std::max(cvt.len_mult, 1), converted);
+  if (room > INT32_MAX) return false;
+  cvt.len = static_cast<int>(pcm.size());
+  pcm.resize(static_cast<size_t>(room));
+  cvt.buf = pcm.data();
+  if (SDL_ConvertAudio(&cvt) < 0 || cvt.len_cvt != converted) return false;
+  pcm.resize(static_cast<size_t>(converted));
+  return true;
+}
+
+// Rate conversion is done here rather than by SDL: the classic 1.2
+// converter only doubles or halves the rate and leaves the rest of the
+// ratio undone, so sounds would play at the wrong speed and pitch.
+bool ConvertRate(std::vector<uint8_t> &pcm, int32_t channels, int32_t fromRate, int32_t toRate) {
+  int64_t frameBytes = FrameBytes(AUDIO_S16SYS, channels);
+  int64_t frames = static_cast<int64_t>(pcm.size()) / frameBytes;
+  int64_t outFrames = ResampledFrameCount(frames, fromRate, toRate);
+  if (outFrames * frameBytes > MaxSoundBytes) return false;
+  std::vector<int16_t> source(static_cast<size_t>(frames * channels));
+  std::vector<int16_t> target(static_cast<size_t>(outFrames * channels));
+  if (!pcm.empty()) std::memcpy(source.data(), pcm.data(), pcm.size());
+  ResampleFrames(source.data(), frames, channels, fromRate, target.data(), toRate);
+  pcm.resize(static_cast<size_t>(outFrames * frameBytes));
+  if (!pcm.empty()) std::memcpy(pcm.data(), target.data(), pcm.size());
+  return true;
+}
+
+// Source format to 16-bit at the source layout and rate, then the rate,
+// then the device's own format and channels.
+bool ConvertWave(const WaveData &wave, std::vector<uint8_t> &pcm) {
+  pcm.assign(wave.data, wave.data + wave.size);
+  return ConvertLayout(pcm, wave.format, wave.channels, AUDIO_S16SYS, wave.channels, wave.rate) &&
+         ConvertRate(pcm, wave.channels, wave.rate, Device.freq) &&
+         ConvertLayout(pcm, AUDIO_S16SYS, wave.channels, Device.format, Device.channels, Device.freq) &&
+         static_cast<int64_t>(pcm.size()) <= MaxSoundBytes;
+}
+
+}  // namespace
+
+int32_t OpenSoundService() {
+  if (ServiceOpen) return 1;
+  // Leave SDL audio as it was found: start the subsystem only if nobody
+  // has, and quit it again only if it was started here.
+  int32_t startHere = SDL_WasInit(SDL_INIT_AUDIO) == 0;
+  if (startHere && SDL_Init(SDL_INIT_AUDIO) < 0) return 0;
+  SDL_AudioSpec desired;
+  std::memset(&desired, 0, sizeof desired);
+  desired.freq = DeviceRate;
+  desired.format = AUDIO_S16LSB;
+  desired.channels = DeviceChannels;
+  desired.samples = DeviceFrames;
+  desired.callback = MixCallback;
+  SDL_AudioSpec obtained;
+  std::memset(&obtained, 0, sizeof obtained);
+  if (SDL_OpenAudio(&desired, &obtained) < 0) {
+    if (startHere) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return 0;
+  }
+  // The callback reads these once the device is unpaused.
+  Device = obtained;
+  std::memset(Channels, 0, sizeof Channels);
+  AudioStartedHere = startHere;
+  ServiceOpen = 1;
+  SDL_PauseAudio(0);
+  return 1;
+}
+
+void RegisterSound(int32_t number, const uint8_t *image, int32_t length) {
+  if (!ServiceOpen || !ValidNumber(number) || image == nullptr) return;
+  WaveData wave;
+  std::vector<uint8_t> pcm;
+  if (!ReadWave(image, length, wave) || !ConvertWave(wave, pcm)) return;
+  uint8_t *bytes = nullptr;
+  if (!pcm.empty()) {
+    bytes = static_cast<uint8_t *>(std::malloc(pcm.size()));
+    if (bytes == nullptr) return;
+    std::memcpy(bytes, pcm.data(), pcm.size());
+  }
+  SDL_LockAudio();
+  StopChannels(number);
+  uint8_t *released = Sounds[number].bytes;
+  Sounds[number] = {bytes, static_cast<uint32_t>(pcm.size()), DefaultVolume};
+  SDL_UnlockAudio();
+  std::free(released);
+}
+
+void StartSound(int32_t number, int32_t flags) {
+  if (!ServiceOpen || !ValidNumber(number)) return;
+  SDL_LockAudio();
+  if (Sounds[number].length > 0) {
+    if ((flags & SoundFlagOverlap) == 0) StopChannels(number);
+    for (Channel &channel : Channels) {
+      if (channel.busy) continue;
+      channel = {1, number, (flags & SoundFlagLoop) != 0, 0};
+      break;
+    }
+  }
+  SDL_UnlockAudio();
+}
+
+void SilenceSound(int32_t number) {
+  if (!ServiceOpen || !ValidNumber(number)) return;
+  SDL_LockAudio();
+  StopChannels(number);
+  SDL_UnlockAudio();
+}
+
+void CloseSoundService() {
+  if (!ServiceOpen) return;
+  SDL_LockAudio();
+  std::memset(Channels, 0, sizeof Channels);
+  SDL_UnlockAudio();
+  SDL_CloseAudio();
+  for (HeldSound &sound : Sounds) {
+    std::free(sound.bytes);
+    sound = {nullptr, 0, 0};
+  }
+  // The game's quit exit has already called SDL_Quit by now.
+  if (AudioStartedHere && SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  AudioStartedHere = 0;
+  ServiceOpen = 0;
+}
+
+int32_t BusySoundChannels() {
+  if (!ServiceOpen) return 0;
+  SDL_LockAudio();
+  int32_t busy = 0;
+  for (const Channel &channel : Channels) busy += channel.busy;
+  SDL_UnlockAudio();
+  return busy;
+}

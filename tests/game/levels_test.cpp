@@ -1,0 +1,176 @@
+#include "game/levels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "game/random.h"
+#include "game/state.h"
+#include "game/upgrade.h"
+#include "game_fixture.h"
+
+namespace {
+
+class LevelTest : public SdlEventTest {
+ protected:
+  void SetUp() override {
+    SdlEventTest::SetUp();
+    EnsureWorldLists();
+    EmptyWorld();
+    FillLevelTable();
+    UseCharacterCodesAsLetters();
+  }
+  void TearDown() override {
+    EmptyWorld();
+    SdlEventTest::TearDown();
+  }
+  // Clears the current level as if its last enemy had just died.
+  static void ClearLevel() {
+    LevelOutcome = 1;
+    EndLevel();
+  }
+};
+
+TEST_F(LevelTest, TableHoldsTheFiveLevelsAndNothingElse) {
+  const int32_t expected[6][11] = {
+      {0},
+      {4, 1, 0, 0, 0, 0, 0, 0, 0, 0, 25000},
+      {1, 4, 0, 0, 0, 0, 0, 0, 0, 0, 1000},
+      {4, 40, 0, 0, 0, 0, 0, 0, 0, 0, 1000},
+      {1, 5, 2, 5, 4, 15, 0, 0, 0, 0, 5000},
+      {1, 15, 2, 15, 4, 25, 0, 0, 0, 0, 5000},
+  };
+  for (int32_t row = 0; row < LevelTableRows; row++) {
+    for (int32_t column = 0; column < LevelTableColumns; column++) {
+      EXPECT_EQ(LevelTable[row][column], row < 6 ? expected[row][column] : 0) << row << "," << column;
+    }
+  }
+}
+
+TEST_F(LevelTest, EachLevelSpawnsItsEnemiesBeforeTheUpgradeScreen) {
+  NewGame();
+  const int32_t enemies[] = {1, 4, 40, 25, 55};
+  for (int32_t level = 1; level <= 5; level++) {
+    ASSERT_TRUE(BeginLevel());
+    EXPECT_EQ(Level, level);
+    EXPECT_EQ(EnemyCount, enemies[level - 1]);
+    EXPECT_EQ(EnemyList->Count(), enemies[level - 1]);
+    EXPECT_EQ(UpgradeDone, 0);
+    EXPECT_EQ(ShipSpeed, 0.1f);
+    ClearLevel();
+  }
+}
+
+TEST_F(LevelTest, UpgradeScreenShowsTheNewLevelAndItsEnemies) {
+  NewGame();
+  for (int32_t level = 1; level <= 3; level++) {
+    ASSERT_TRUE(BeginLevel());
+    VXClearRecording();
+    UpgradeFrame();
+    const std::vector<std::string> status = TextsDrawn(16);
+    ASSERT_EQ(status.size(), 3u);
+    EXPECT_EQ(status[2], "LEVEL:" + std::to_string(level));
+    if (level == 3) {
+      EXPECT_EQ(status[1], "ENEMYS:40");
+    }
+    if (level < 3) ClearLevel();
+  }
+}
+
+TEST_F(LevelTest, CreditsGrowByEachReward) {
+  NewGame();
+  const int32_t creditsShown[] = {4, 25004, 26004, 27004, 32004};
+  for (int32_t level = 1; level <= 5; level++) {
+    ASSERT_TRUE(BeginLevel());
+    EXPECT_EQ(Credits, creditsShown[level - 1]) << level;
+    ClearLevel();
+  }
+  EXPECT_EQ(Credits, 37004);
+  EXPECT_FALSE(BeginLevel());  // back to the title
+  EXPECT_EQ(Level, 0);
+  EXPECT_EQ(EnemyCount, 0);
+  Score = 70;
+  NewGame();
+  EXPECT_EQ(Credits, 4);
+  EXPECT_EQ(Score, 0);
+  EXPECT_EQ(Level, 0);
+  EXPECT_EQ(AccelerationLevel + ReloadLevel + WeaponLevel + MaxSpeedLevel + TurnRateLevel, 20);
+}
+
+TEST_F(LevelTest, EndingALevelEmptiesEveryListButTheStars) {
+  NewGame();
+  ASSERT_TRUE(BeginLevel());
+  StarList->Add();
+  FireWeapon(4);
+  SpawnSpark(0, 0, 50, 1, 0.01f, 0, 0, 1, 1, 1);
+  SpawnDebris(0, 0, 70, 40, 0.8f, -0.03f, 0, 0, 1, 0);
+  ClearLevel();
+  EXPECT_EQ(EnemyList->Count() + ShotList->Count() + SparkList->Count() + DebrisList->Count(), 0);
+  EXPECT_EQ(EnemyCount, 0);
+  EXPECT_EQ(StarList->Count(), 1);
+}
+
+TEST_F(LevelTest, SpawnPositionsDrawYBeforeX) {
+  SeedRandom(1234);
+  const int32_t y = Random(1500) - 750;
+  const int32_t x = Random(1500) - 750;
+  SeedRandom(1234);
+  NewGame();
+  ASSERT_TRUE(BeginLevel());
+  EnemyList->Reset();
+  const Enemy *enemy = static_cast<const Enemy *>(EnemyList->Next());
+  ASSERT_NE(enemy, nullptr);
+  EXPECT_EQ(enemy->x, static_cast<float>(x));
+  EXPECT_EQ(enemy->y, static_cast<float>(y));
+}
+
+TEST_F(LevelTest, SpawnPositionsCoverTheWholeSquare) {
+  SeedRandom(99);
+  int32_t low[2] = {0, 0}, high[2] = {0, 0};
+  for (int32_t round = 0; round < 500; round++) {
+    NewGame();
+    Level = 2;  // the next is level 3: forty enemies
+    ASSERT_TRUE(BeginLevel());
+    EnemyList->Reset();
+    while (const Enemy *enemy = static_cast<const Enemy *>(EnemyList->Next())) {
+      const int32_t position[2] = {static_cast<int32_t>(enemy->x), static_cast<int32_t>(enemy->y)};
+      for (int32_t axis = 0; axis < 2; axis++) {
+        low[axis] = std::min(low[axis], position[axis]);
+        high[axis] = std::max(high[axis], position[axis]);
+      }
+    }
+    ClearEnemies();
+  }
+  EXPECT_EQ(low[0], -750);
+  EXPECT_EQ(low[1], -750);
+  EXPECT_EQ(high[0], 750);
+  EXPECT_EQ(high[1], 750);
+}
+
+// In the child: any output fails the death test.
+void CheckNothingPaidAtExit() {
+  const bool cleared = EnemyList->Count() + ShotList->Count() + SparkList->Count() +
+                           DebrisList->Count() == 0 && EnemyCount == 0;
+  if (!cleared) std::fputs("lists not cleared\n", stderr);
+  if (Credits != 4) std::fputs("a reward was paid\n", stderr);
+}
+
+void QuitFromPlay() {
+  NewGame();
+  BeginLevel();
+  FireWeapon(4);
+  SpawnSpark(0, 0, 50, 1, 0.01f, 0, 0, 1, 1, 1);
+  std::atexit(CheckNothingPaidAtExit);
+  LevelOutcome = 2;
+  EndLevel();
+  std::fputs("went on after Escape\n", stderr);
+}
+
+TEST_F(LevelTest, EscapeEndsTheProcessAfterClearingWithoutAReward) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(QuitFromPlay(), ::testing::ExitedWithCode(0), "^$");
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include "game/play.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/flight.h"
+#include "game/state.h"
+#include "game_fixture.h"
+#include "world/enemies.h"
+#include "world/entity_list.h"
+#include "world/particles.h"
+#include "world/shots.h"
+#include "world/stars.h"
+#include "world/world.h"
+
+namespace {
+
+class PlayFrameTest : public SdlEventTest {
+ protected:
+  void SetUp() override {
+    SdlEventTest::SetUp();
+    EnsureWorldLists();
+    EmptyWorld();
+    UseCharacterCodesAsLetters();
+    ShipTexture = 901;
+    ShotTexture = 902;
+    AccelerationLevel = ReloadLevel = WeaponLevel = MaxSpeedLevel = TurnRateLevel = 4;
+    DeriveShipCharacteristics();
+    ShipAngle = 0.0f;
+    ShipSpeed = 0.0f;
+    FireTimer = 0.0f;
+    Score = 0;
+    Level = 1;
+    LevelOutcome = 0;
+    LeftHeld = RightHeld = UpHeld = DownHeld = SpaceHeld = 0;
+    testclock::Now = 1000;
+    LastFrameTime = 1000;
+  }
+  void TearDown() override {
+    EmptyWorld();
+    SdlEventTest::TearDown();
+  }
+  // A type-4 enemy far from the ship, so nothing touches it.
+  static Enemy *FarEnemy() {
+    SpawnEnemy(4, 500, 500);
+    EnemyList->Reset();
+    return static_cast<Enemy *>(EnemyList->Next());
+  }
+  void StepFrame() {
+    testclock::Now += 17;
+    VXClearRecording();
+    PlayFrame();
+  }
+};
+
+TEST_F(PlayFrameTest, DrawsInTheOrderOfTheFrame) {
+  FarEnemy();
+  StepFrame();
+  std::vector<std::string> expected = {
+      "VXScreenMode2D", "VXCls", "VXPlotterReset", "VXRainbow",
+      // world pass
+      "VXPlotterSave", "VXPlotterReset", "VXPlotterMove", "VXPlotterRotateZ",
+      "VXDrawingRGB",                                                   // stars
+      "VXDrawSprite",                                                   // the enemy
+      "VXAlphaMaskBlendOn", "VXPlotSize", "VXAlphaMaskBlendOff", "VXPlotSize",  // sparks
+      "VXPlotSize", "VXDrawingRGB", "VXPlot2D",                         // enemy radar
+      "VXPlotterLoad",
+      // ship and status bar
+      "VXPlotterReset", "VXDrawSprite", "VXRect2D"};
+  const std::vector<std::string> names = CallNames();
+  ASSERT_GE(names.size(), expected.size() + 1);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + expected.size()), expected);
+  for (size_t i = expected.size(); i + 1 < names.size(); i++) EXPECT_EQ(names[i], "VXDrawTexture");
+  EXPECT_EQ(names.back(), "VXFlush");
+
+  const std::vector<VXCall> &calls = VXRecordedCalls();
+  EXPECT_EQ(calls[6].args, (std::vector<double>{400, 350, 0}));
+  EXPECT_EQ(calls[19].args, (std::vector<double>{901, 400, 350, 0, 32, 32, 1}));
+  EXPECT_EQ(calls[20].args, (std::vector<double>{0, 0, 800, 20, 0.5f, 0.3f, 0.4f, 0.5f}));
+}
+
+TEST_F(PlayFrameTest, TheViewTurnsWithTheShipButTheShipSpriteDoesNot) {
+  FarEnemy();
+  ShipAngle = 33.0f;
+  StepFrame();
+  const std::vector<VXCall> &calls = VXRecordedCalls();
+  EXPECT_EQ(calls[7].name, "VXPlotterRotateZ");
+  EXPECT_EQ(calls[7].args[0], 33.0);
+  EXPECT_EQ(calls[19].args[3], 0.0);
+}
+
+TEST_F(PlayFrameTest, StatusBarShowsScoreEnemiesAndLevel) {
+  struct Case {
+    int32_t score, enemies, level;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {0, 1, 1, {"SCORE:0", "ENEMYS:1", "LEVEL:1"}},
+      {1230, 175, 5, {"SCORE:1230", "ENEMYS:175", "LEVEL:5"}},
+      {-10, 1, 0, {"SCORE:-10", "ENEMYS:1", "LEVEL:0"}},
+  };
+  for (const Case &c : cases) {
+    ClearEnemies();
+    FarEnemy();
+    Score = c.score;
+    Level = c.level;
+    EnemyCount = c.enemies;
+    VXClearRecording();
+    DrawStatusBar();
+    EXPECT_EQ(TextsDrawn(16), c.texts);
+    const std::vector<VXCall> &calls = VXRecordedCalls();
+    // "SCORE:" at x 10, "ENEMYS:" at 300, "LEVEL:" at 650, all on y 1.
+    EXPECT_EQ(calls[1].args[1], 10 + 16 + 1);
+    EXPECT_EQ(calls[1].args[2], 1);
+    EXPECT_EQ(calls[1 + c.texts[0].size()].args[1], 300 + 16 + 1);
+  }
+}
+
+TEST_F(PlayFrameTest, ShotsFiredInAFrameAreDrawnFromTheNext) {
+  FarEnemy();
+  SpaceHeld = 1;
+  FireTimer = 100.0f;
+  auto shotSprites = [] {
+    int32_t count = 0;
+    for (const VXCall &call : VXRecordedCalls())
+      count += call.name == "VXDrawSprite" && call.args[0] == 902;
+    return count;
+  };
+  StepFrame();
+  EXPECT_EQ(ShotList->Count(), 5);
+  EXPECT_EQ(shotSprites(), 0);
+  SpaceHeld = 0;
+  StepFrame();
+  EXPECT_EQ(shotSprites(), 5);
+}
+
+TEST_F(PlayFrameTest, TheFrameThatClearsTheLevelIsDrawnInFull) {
+  Enemy *enemy = FarEnemy();
+  enemy->hitPoints = -1;  // shot down last frame
+  StepFrame();
+  EXPECT_EQ(EnemyCount, 0);
+  EXPECT_EQ(LevelOutcome, 1);
+  EXPECT_EQ(TextsDrawn(16)[1], "ENEMYS:0");
+  EXPECT_EQ(CallNames().back(), "VXFlush");
+  EXPECT_EQ(CountCalls("VXRect2D"), 1);
+}
+
+TEST_F(PlayFrameTest, TheLastKillInTheFrameThatTakesEscapeClearsTheLevel) {
+  Enemy *enemy = FarEnemy();
+  enemy->hitPoints = -1;
+  Push({KeyDown(SDLK_ESCAPE)});
+  StepFrame();
+  EXPECT_EQ(LevelOutcome, 1);
+}
+
+TEST_F(PlayFrameTest, EscapeWithEnemiesLeftQuitsTheLevel) {
+  FarEnemy();
+  Push({KeyDown(SDLK_ESCAPE)});
+  StepFrame();
+  EXPECT_EQ(LevelOutcome, 2);
+}
+
+TEST_F(PlayFrameTest, TheWorldMovesByTheSpeedOfTheFrameBefore) {
+  Enemy *enemy = FarEnemy();
+  const float before = enemy->y;
+  ShipSpeed = 0.0f;
+  UpHeld = 1;
+  StepFrame();  // the thrust of this frame moves nothing yet
+  EXPECT_FLOAT_EQ(enemy->y, before);
+  EXPECT_GT(ShipSpeed, 0.0f);
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+#include "game/upgrade.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/state.h"
+#include "game_fixture.h"
+
+namespace {
+
+class UpgradeTest : public SdlEventTest {
+ protected:
+  void SetUp() override {
+    SdlEventTest::SetUp();
+    EnsureWorldLists();
+    EmptyWorld();
+    UseCharacterCodesAsLetters();
+    UpgradeDone = 0;
+    UpgradeInputDelay = 0;
+    Credits = 4;
+  }
+  void TearDown() override {
+    EmptyWorld();
+    SdlEventTest::TearDown();
+  }
+  // Upgrade frames until the screen ends, at most `limit`; 0 if it did not.
+  static int32_t FramesUntilDone(int32_t limit) {
+    for (int32_t frame = 1; frame <= limit; frame++) {
+      VXClearRecording();
+      UpgradeFrame();
+      if (UpgradeDone == 1) return frame;
+    }
+    return 0;
+  }
+};
+
+TEST_F(UpgradeTest, ReturnOrAMiddleReleaseEndsTheScreen) {
+  struct Case {
+    const char *name;
+    std::vector<SDL_Event> queue;
+    int32_t endsInFrame;  // 0: not within 30 frames
+  };
+  const Case cases[] = {
+      {"return", {KeyDown(SDLK_RETURN)}, 1},
+      {"middle release", {MouseUp(SDL_BUTTON_MIDDLE)}, 1},
+      {"middle press", {MouseDown(SDL_BUTTON_MIDDLE)}, 0},
+      {"left click", {MouseDown(SDL_BUTTON_LEFT), MouseUp(SDL_BUTTON_LEFT)}, 0},
+      {"right click", {MouseDown(SDL_BUTTON_RIGHT), MouseUp(SDL_BUTTON_RIGHT)}, 0},
+      {"cursor keys", {KeyDown(SDLK_LEFT), KeyDown(SDLK_RIGHT), KeyDown(SDLK_UP), KeyDown(SDLK_DOWN)}, 0},
+      {"return release", {KeyUp(SDLK_RETURN)}, 0},
+      // Two events a frame: the Return test takes the first, the middle test the second.
+      {"return after motion", {MouseMotion(), MouseMotion(), KeyDown(SDLK_RETURN)}, 2},
+  };
+  for (const Case &c : cases) {
+    DrainEvents();
+    EventRecord = SDL_Event{};
+    UpgradeDone = 0;
+    UpgradeInputDelay = 0;
+    Push(c.queue);
+    EXPECT_EQ(FramesUntilDone(30), c.endsInFrame) << c.name;
+  }
+}
+
+TEST_F(UpgradeTest, TheHighlightNeverLeavesTheLastBox) {
+  std::vector<SDL_Event> keys;
+  for (int32_t i = 0; i < 10; i++) {
+    for (SDLKey key : {SDLK_LEFT, SDLK_DOWN, SDLK_RIGHT, SDLK_UP}) keys.push_back(KeyDown(key));
+  }
+  Push(keys);
+  for (int32_t frame = 0; frame < 40; frame++) {
+    VXClearRecording();
+    UpgradeFrame();
+    ASSERT_EQ(CountCalls("VXShadowBorder2D"), 1);
+    for (const VXCall &call : VXRecordedCalls()) {
+      if (call.name != "VXShadowBorder2D") continue;
+      EXPECT_EQ(call.args, (std::vector<double>{550, 410, 200, 80, 0.6f, 0.4f, 0.5f, 0.4f, 0.2f,
+                                                0.3f, 1.0f}));
+    }
+  }
+  EXPECT_EQ(UpgradeDone, 0);
+}
+
+TEST_F(UpgradeTest, CursorKeysAreTestedOnEverySeventhFrame) {
+  // With one event taken a frame by Return and one by the middle button,
+  // 7 frames take 14 events plus 4 on the seventh.
+  std::vector<SDL_Event> motions(18, MouseMotion());
+  motions.push_back(KeyDown(SDLK_RETURN));
+  Push(motions);
+  EXPECT_EQ(FramesUntilDone(30), 8);
+  EXPECT_EQ(UpgradeInputDelay, 1);
+}
+
+TEST_F(UpgradeTest, AReturnTakenByACursorTestStillEndsThatFrame) {
+  UpgradeInputDelay = 6;  // this frame looks at the cursor keys
+  Push({KeyDown(SDLK_RETURN)});
+  EXPECT_EQ(FramesUntilDone(1), 1);
+  EXPECT_EQ(UpgradeInputDelay, 0);
+}
+
+TEST_F(UpgradeTest, AReturnLeftFromPlayEndsTheFirstFrame) {
+  EventRecord = KeyDown(SDLK_RETURN);
+  EXPECT_EQ(FramesUntilDone(1), 1);
+}
+
+TEST_F(UpgradeTest, DrawsHeadingCreditsPanelsBoxesAndLabels) {
+  Credits = 25004;
+  VXClearRecording();
+  UpgradeFrame();
+  EXPECT_EQ(TextsDrawn(20), (std::vector<std::string>{"SHIP IMPROVEMENT", "25004"}));
+  EXPECT_EQ(TextsDrawn(10),
+            (std::vector<std::string>{"YOUR SPACECREDITS:", "SHIP CONTROL", "WEAPON CONTROL",
+                                      "ENERGY CONTROL", "MAX SPEED", "ACCELERATION", "TURNSPEED",
+                                      "RELOAD TIME", "WEAPONPOWER", "BONUSWEAPON", "MAX ENERGY",
+                                      "GENERATOR", "GET READY",
+                                      "USE CURSORKEYS TO SELECT - RETURN FOR CHOOSE",
+                                      "NOT FINISHED NOW- HIT RETURN"}));
+
+  std::vector<std::vector<double>> bars, boxes;
+  bool blending = false, boxesBlended = true;
+  for (const VXCall &call : VXRecordedCalls()) {
+    if (call.name == "VXAlphaMaskBlendOn") blending = true;
+    if (call.name == "VXAlphaMaskBlendOff") blending = false;
+    if (call.name == "VXBar2d") bars.push_back(call.args);
+    if (call.name == "VXBox2D") {
+      boxes.push_back(call.args);
+      boxesBlended = boxesBlended && blending;
+    }
+  }
+  const double p[] = {0.6f, 0.4f, 0.5f, 1.0f};
+  EXPECT_EQ(bars, (std::vector<std::vector<double>>{{40, 140, 760, 240, p[0], p[1], p[2], p[3]},
+                                                    {40, 270, 760, 370, p[0], p[1], p[2], p[3]},
+                                                    {40, 400, 510, 500, p[0], p[1], p[2], p[3]}}));
+  ASSERT_EQ(boxes.size(), 9u);
+  for (size_t box = 0; box < boxes.size(); box++) {
+    const double x = 50 + 250 * (box % 3), y = 150 + 130 * (box / 3);
+    EXPECT_EQ(boxes[box], (std::vector<double>{x, y, 200, 80, 0.5f, 0.3f, 0.4f, 0.5f})) << box;
+  }
+  EXPECT_TRUE(boxesBlended);
+  EXPECT_FALSE(blending);
+}
+
+TEST_F(UpgradeTest, TheStarsDriftBehindTheScreen) {
+  StarList->Add();
+  Star *star = static_cast<Star *>(StarList->Current());
+  star->x = 0.0f;
+  star->y = 0.0f;
+  star->size = 2;
+  ShipAngle = 0.0f;
+  ShipSpeed = 0.1f;
+  FrameFactor = 0.0f;
+  testclock::Now = 0;
+  LastFrameTime = 0;
+  testclock::Now = 1000;  // 60 units of time
+  UpgradeFrame();
+  EXPECT_NEAR(star->y, 0.1f * 2 * 60.0f, 1e-3);
+  EXPECT_EQ(CountCalls("VXPlot2D"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// The real game binary in a virtual X server, played as a player would:
+// real clicks and keys through xdotool, screenshots read back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gfx/font.h"
+#include "gfx/textures.h"
+#include "support/process.h"
+#include "support/screenshot.h"
+#include "support/virtual_display.h"
+#include "support/x_window.h"
+
+namespace {
+
+const char *const Caption = ".:Zorvantike32k:. .:Kw^Bel:.  .:ux:.";
+constexpr int32_t FontEdge = 16;
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+bool IsWhite(Rgb colour) { return colour.r > 240 && colour.g > 240 && colour.b > 240; }
+
+// Text drawn with 16 x 16 letters lands pixel for pixel on the font cells:
+// every set pixel must be white, every clear one not.
+int32_t TextMismatches(const Image &image, const std::string &text, int32_t x, int32_t y) {
+  int32_t wrong = 0;
+  for (size_t i = 0; i < text.size(); i++) {
+    const int32_t letter = static_cast<unsigned char>(text[i]) - 32;
+    const int32_t left = x + static_cast<int32_t>(i + 1) * FontEdge + 1;
+    for (int32_t c = 0; c < FontEdge; c++) {
+      for (int32_t r = 0; r < FontEdge; r++) {
+        const bool set = FontPixels[256 * letter + 16 * c + r] == 1;
+        wrong += set != IsWhite(image.Pixel(left + c, y + r));
+      }
+    }
+  }
+  return wrong;
+}
+
+int32_t CountPixels(const Image &image, int32_t x, int32_t y, int32_t w, int32_t h,
+                    bool (*test)(Rgb)) {
+  int32_t count = 0;
+  for (int32_t row = y; row < y + h; row++)
+    for (int32_t column = x; column < x + w; column++) count += test(image.Pixel(column, row));
+  return count;
+}
+
+// Pixels of the shot dots on the radar: (1.0, 0.1, 0.1).
+bool IsRadarShot(Rgb colour) { return colour.r > 240 && colour.g < 40 && colour.b < 40; }
+
+// Where the test may leave screenshots for the README.
+void KeepScreenshot(const Image &image, const char *name) {
+  if (const char *dir = std::getenv("ZORVANTIKE_SCREENSHOT_DIR")) {
+    WritePng(std::string(dir) + "/" + name + ".png", image);
+  }
+}
+
+bool SamplesAllZero(const std::string &capture, size_t from, size_t to) {
+  for (size_t i = from; i < to && i < capture.size(); i++) {
+    if (capture[i] != 0) return false;
+  }
+  return true;
+}
+
+class GameWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(StartVirtualDisplay(display)) << display.error;
+    audioFile = MakeTempFile("zorvantike-audio-", ".raw");
+    ASSERT_FALSE(audioFile.empty());
+  }
+  void TearDown() override {
+    if (game.pid > 0) KillProcess(game);
+    std::remove(audioFile.c_str());
+  }
+  void StartGame() {
+    game = StartProcess({ZORVANTIKE_BINARY},
+                        {DisplayVariable(display), "SDL_AUDIODRIVER=disk",
+                         "SDL_DISKAUDIOFILE=" + audioFile, "SDL_DISKAUDIODELAY=11"});
+    ASSERT_GT(game.pid, 0) << game.error;
+    window = FindWindow(display.name, "Zorvantike", 20000);
+    ASSERT_NE(window, 0u) << "no game window; stderr: " << ReadStderr(game);
+  }
+  // Screenshots of the window until `ready` holds, at most timeoutMs.
+  Image WaitForScreen(bool (*ready)(const Image &), int timeoutMs = 10000) {
+    Image image;
+    for (int waited = 0; waited <= timeoutMs; waited += 100) {
+      std::string error;
+      if (GrabWindow(display.name, window, image, &error) && ready(image)) return image;
+      Pause(100);
+    }
+    ADD_FAILURE() << "the expected screen did not appear";
+    return image;
+  }
+
+  VirtualDisplay display;
+  ChildProcess game;
+  XWindowId window = 0;
+  std::string audioFile;
+};
+
+bool TitleShown(const Image &image) {
+  return CountPixels(image, 177, 110, 26 * 15, 26, IsWhite) > 500;
+}
+bool UpgradeShown(const Image &image) {
+  return ColourDistance(image.Pixel(45, 145), RgbFromUnit(0.6f, 0.4f, 0.5f)) <= 2;
+}
+bool PlayShown(const Image &image) { return !UpgradeShown(image) && !TitleShown(image); }
+
+TEST_F(GameWindowTest, ThePlayerGoesFromTheTitleThroughTheUpgradeScreenIntoPlayAndQuits) {
+  StartGame();
+  EXPECT_EQ(WindowTitle(display.name, window), Caption);
+
+  // Title: the background blends its two colours from top to bottom, and
+  // both texts stand in white where they belong.
+  Image title = WaitForScreen(TitleShown);
+  KeepScreenshot(title, "title");
+  EXPECT_EQ(title.width, 800);
+  EXPECT_EQ(title.height, 600);
+  EXPECT_LE(ColourDistance(title.Pixel(5, 0), RgbFromUnit(0.4f, 0.1f, 0.2f)), 3);
+  EXPECT_LE(ColourDistance(title.Pixel(5, 599), RgbFromUnit(0.1f, 0.05f, 0.05f)), 3);
+  EXPECT_LE(ColourDistance(title.Pixel(5, 300), RgbFromUnit(0.25f, 0.075f, 0.125f)), 4);
+  EXPECT_GT(CountPixels(title, 117, 400, 16 * 30, 16, IsWhite), 300);
+  EXPECT_EQ(CountPixels(title, 0, 150, 800, 240, IsWhite), 0);
+  EXPECT_EQ(TextMismatches(title, "INTRO LATER...PRESS LEFT MOUSE", 100, 400), 0);
+  const size_t titleAudio = ReadFileBytes(audioFile).size();
+
+  // A click with the left button starts a new game at its upgrade screen.
+  ASSERT_TRUE(ClickMouse(display.name, window, 400, 300, 1));
+  Image upgrade = WaitForScreen(UpgradeShown);
+  Pause(600);  // let the upgrade screen's loop play a while
+  ASSERT_TRUE(GrabWindow(display.name, window, upgrade));
+  KeepScreenshot(upgrade, "upgrade");
+  const Rgb panel = RgbFromUnit(0.6f, 0.4f, 0.5f);
+  const Rgb boxOverPanel = RgbFromUnit(0.55f, 0.35f, 0.45f);
+  struct Probe {
+    int32_t x, y;
+    Rgb colour;
+  };
+  const Probe probes[] = {
+      {45, 145, panel},         {755, 235, panel},  {45, 375 + 30, panel}, {505, 495, panel},
+      {150, 220, boxOverPanel}, {400, 350, boxOverPanel}, {400, 480, boxOverPanel},
+      {640, 365, panel},  // the second panel under the last box of its row
+  };
+  for (const Probe &probe : probes) {
+    EXPECT_LE(ColourDistance(upgrade.Pixel(probe.x, probe.y), probe.colour), 3)
+        << "(" << probe.x << ", " << probe.y << ") is " << upgrade.Pixel(probe.x, probe.y);
+  }
+  // Box 9 stands on the background, not on a panel.
+  EXPECT_GT(ColourDistance(upgrade.Pixel(650, 480), panel), 20);
+  EXPECT_EQ(TextMismatches(upgrade, "LEVEL:1", 650, 1), 0);
+  EXPECT_EQ(TextMismatches(upgrade, "ENEMYS:1", 300, 1), 0);
+  EXPECT_EQ(TextMismatches(upgrade, "SCORE:0", 10, 1), 0);
+  EXPECT_GT(CountPixels(upgrade, 391, 80, 20, 20, IsWhite), 40);  // the credits, "4"
+  EXPECT_EQ(CountPixels(upgrade, 411, 80, 40, 20, IsWhite), 0);   // and nothing after it
+  const size_t upgradeAudio = ReadFileBytes(audioFile).size();
+
+  // Return: play. The ship stands at (400, 350) pointing up, stars around.
+  ASSERT_TRUE(SendKey(display.name, window, "Return"));
+  Image play = WaitForScreen(PlayShown);
+  Pause(300);
+  ASSERT_TRUE(GrabWindow(display.name, window, play));
+  int32_t shipMismatches = 0;
+  for (int32_t c = 0; c < 32; c++) {
+    for (int32_t r = 0; r < 32; r++) {
+      const uint8_t *pixel = &ShipImage[4 * (32 * c + r)];
+      if (pixel[3] != 255) continue;
+      const Rgb expected{pixel[0], pixel[1], pixel[2]};
+      shipMismatches += ColourDistance(play.Pixel(384 + c, 334 + r), expected) > 2;
+    }
+  }
+  EXPECT_EQ(shipMismatches, 0);
+  EXPECT_GT(CountPixels(play, 0, 20, 800, 580, IsWhite), 30);  // stars
+  EXPECT_EQ(TextMismatches(play, "LEVEL:1", 650, 1), 0);
+
+  // Fly: hold up and left and fire.
+  const size_t beforeShots = ReadFileBytes(audioFile).size();
+  ASSERT_TRUE(SendKeyDown(display.name, window, "Up"));
+  ASSERT_TRUE(SendKeyDown(display.name, window, "Left"));
+  ASSERT_TRUE(SendKeyDown(display.name, window, "space"));
+  Pause(400);
+  Image firing;
+  ASSERT_TRUE(GrabWindow(display.name, window, firing));
+  KeepScreenshot(firing, "play");
+  ASSERT_TRUE(SendKeyUp(display.name, window, "space"));
+  ASSERT_TRUE(SendKeyUp(display.name, window, "Left"));
+  ASSERT_TRUE(SendKeyUp(display.name, window, "Up"));
+  EXPECT_GT(CountPixels(firing, 300, 250, 200, 200, IsRadarShot), 0) << "no shots on the radar";
+  // Held keys repeat every 2 ms and play takes one event a frame: let the
+  // queue drain, or the Escape below would find it full.
+  Pause(1500);
+  const std::string capture = ReadFileBytes(audioFile);
+
+  // Escape ends the process at once, with code 0 and nothing on stdout.
+  ASSERT_TRUE(SendKey(display.name, window, "Escape"));
+  ASSERT_TRUE(WaitForExit(game, 1000)) << "still running a second after Escape";
+  EXPECT_EQ(ExitCode(game), 0);
+  EXPECT_EQ(ReadStdout(game), "");
+
+  // What the player heard: nothing on the title, the upgrade loop, shots.
+  EXPECT_TRUE(SamplesAllZero(capture, 0, titleAudio));
+  EXPECT_FALSE(SamplesAllZero(capture, titleAudio, upgradeAudio)) << "upgrade screen silent";
+  EXPECT_FALSE(SamplesAllZero(capture, beforeShots, capture.size())) << "firing silent";
+}
+
+TEST_F(GameWindowTest, TerminationSignalsEndTheGame) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    StartGame();
+    WaitForScreen(TitleShown);
+    ASSERT_EQ(kill(game.pid, signal), 0);
+    ASSERT_TRUE(WaitForExit(game, 3000)) << "signal " << signal << " did not end the game";
+    EXPECT_EQ(TermSignal(game), signal);
+  }
+}
+
+TEST(GameWithoutDisplayTest, EndsAtOnceWithCodeZeroAndPrintsNothing) {
+  const ProcessResult result =
+      RunProcess({ZORVANTIKE_BINARY}, {"DISPLAY=", "SDL_AUDIODRIVER=dummy"}, 10000);
+  ASSERT_TRUE(result.started) << result.error;
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+}
+
+}  // namespace
