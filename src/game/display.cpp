@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 #include "sound/sound_service.h"
 
@@ -19,11 +20,24 @@ void RestoreTerminationSignals() {
   std::signal(SIGTERM, SIG_DFL);
 }
 
+// Drivers that draw nowhere a player can see: without an X server, SDL may
+// still open an OpenGL "window" on one of these and the game would run blind.
+bool VideoHasAScreen() {
+  const char *const headless[] = {"offscreen", "dummy"};
+  char name[64] = "";
+  if (!SDL_VideoDriverName(name, sizeof name)) return false;
+  for (const char *driver : headless) {
+    if (std::strcmp(name, driver) == 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void OpenDisplay(int32_t width, int32_t height, int32_t depth, const char *caption) {
   if (SDL_Init(SDL_INIT_VIDEO) < 0) DisplayExit();
   RestoreTerminationSignals();
+  if (!VideoHasAScreen()) DisplayExit();
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);

@@ -35,8 +35,8 @@ TEST_F(ExitTest, VideoThatCannotStartTakesTheDisplayExit) {
   EXPECT_EXIT(StartUpWithVideoDriver("no-such-driver"), ::testing::ExitedWithCode(0), "^$");
 }
 
-TEST_F(ExitTest, AWindowThatCannotOpenTakesTheDisplayExit) {
-  // The dummy driver starts, but has no OpenGL mode to give.
+TEST_F(ExitTest, VideoWithNoScreenTakesTheDisplayExit) {
+  // The dummy driver starts, but there is nothing for a player to see.
   EXPECT_EXIT(StartUpWithVideoDriver("dummy"), ::testing::ExitedWithCode(0), "^$");
 }
 

@@ -146,13 +146,13 @@ TEST(ResampleFrames, SaturatesOvershootInsteadOfWrapping) {
   std::vector<int16_t> output = Resample(source, 1, rate);
   int32_t overshoots = 0;
   for (size_t j = EdgeFrames(rate); j + EdgeFrames(rate) < output.size(); ++j) {
+    overshoots += output[j] == 32767 || output[j] == -32768;
     // Frames well inside a half period have the sign of that half period.
     double position = static_cast<double>(j) * rate / OutputRate;
     double within = std::fmod(position, half);
-    if (within < 2.0 || within > half - 2.0) continue;
+    if (within < 1.0 || within > half - 1.0) continue;
     bool high = static_cast<int64_t>(position / half) % 2 == 0;
     EXPECT_EQ(high, output[j] > 0) << "frame " << j;
-    overshoots += output[j] == 32767 || output[j] == -32768;
   }
   EXPECT_GT(overshoots, 0);  // the ringing did reach the limits
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -30,6 +31,12 @@ std::vector<std::string> MergedEnvironment(const std::vector<std::string> &extra
   for (char **entry = environ; *entry != nullptr; ++entry) merged.emplace_back(*entry);
   for (const std::string &add : extra) {
     const std::string name = VariableName(add);
+    if (add.find('=') == std::string::npos) {  // a bare NAME removes the variable
+      merged.erase(std::remove_if(merged.begin(), merged.end(),
+                                  [&](const std::string &have) { return VariableName(have) == name; }),
+                   merged.end());
+      continue;
+    }
     bool replaced = false;
     for (std::string &have : merged)
       if (VariableName(have) == name) {

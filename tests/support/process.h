@@ -40,7 +40,7 @@ struct ProcessResult {
 
 // Starts argv[0] (looked up on PATH when it holds no '/') with argv, stdin
 // from /dev/null, and this process's environment where each "NAME=value" of
-// extraEnv is added or replaces the variable NAME.
+// extraEnv is added or replaces the variable NAME; a bare "NAME" removes it.
 ChildProcess StartProcess(const std::vector<std::string> &argv,
                           const std::vector<std::string> &extraEnv = {});
 // True while the child has not exited (reaps it when it has).

@@ -218,14 +218,43 @@ TEST_F(GameWindowTest, TerminationSignalsEndTheGame) {
   }
 }
 
+// What is left of stderr without the lines SDL's own back-ends print while
+// they look for a screen (the Wayland client library complains about a
+// missing runtime directory); the game itself must add nothing.
+std::string WithoutForeignLines(const std::string &err) {
+  std::string kept;
+  size_t start = 0;
+  while (start < err.size()) {
+    size_t end = err.find('\n', start);
+    if (end == std::string::npos) end = err.size();
+    const std::string line = err.substr(start, end - start);
+    if (line.rfind("error: XDG_RUNTIME_DIR", 0) != 0) kept += line + "\n";
+    start = end + 1;
+  }
+  return kept;
+}
+
 TEST(GameWithoutDisplayTest, EndsAtOnceWithCodeZeroAndPrintsNothing) {
-  const ProcessResult result =
-      RunProcess({ZORVANTIKE_BINARY}, {"DISPLAY=", "SDL_AUDIODRIVER=dummy"}, 10000);
-  ASSERT_TRUE(result.started) << result.error;
-  EXPECT_FALSE(result.timedOut);
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "");
+  struct Case {
+    const char *name;
+    std::vector<std::string> environment;
+  };
+  const Case cases[] = {
+      {"no DISPLAY", {"DISPLAY", "SDL_AUDIODRIVER=dummy"}},
+      {"empty DISPLAY", {"DISPLAY=", "SDL_AUDIODRIVER=dummy"}},
+      {"no such server", {"DISPLAY=:987", "SDL_AUDIODRIVER=dummy"}},
+  };
+  for (const Case &c : cases) {
+    const auto started = std::chrono::steady_clock::now();
+    const ProcessResult result = RunProcess({ZORVANTIKE_BINARY}, c.environment, 10000);
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(result.started) << result.error;
+    EXPECT_FALSE(result.timedOut) << c.name;
+    EXPECT_LT(took, std::chrono::seconds(3)) << c.name;
+    EXPECT_EQ(result.exitCode, 0) << c.name;
+    EXPECT_EQ(result.out, "") << c.name;
+    EXPECT_EQ(WithoutForeignLines(result.err), "") << c.name;
+  }
 }
 
 }  // namespace

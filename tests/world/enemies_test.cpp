@@ -138,7 +138,7 @@ TEST_F(Enemies, DestructionLeavesChildrenAndDebris) {
   };
   for (const BreakupCase &c : cases) {
     SCOPED_TRACE(c.type);
-    Enemy *enemy = PlaceEnemy(c.type, 100.5f, -200.5f);
+    Enemy *enemy = PlaceEnemy(c.type, 101.5f, -200.5f);
     enemy->hitPoints = -1;
     PlaceEnemy(4, 900.0f, 900.0f);  // a bystander
     EnemyCount = 2;
@@ -157,7 +157,7 @@ TEST_F(Enemies, DestructionLeavesChildrenAndDebris) {
     for (int32_t i = 0; i < children; i++) {
       const Enemy *child = enemies[i];
       // At the parent's rounded position, halves to even.
-      EXPECT_EQ(child->x, 100.0f);
+      EXPECT_EQ(child->x, 102.0f);
       EXPECT_EQ(child->y, -200.0f);
       EXPECT_EQ(child->hitPoints, c.childType == 2 ? 2 : 1);
       EXPECT_EQ(child->size, c.childType == 2 ? 40.0f : 30.0f);
@@ -173,7 +173,7 @@ TEST_F(Enemies, DestructionLeavesChildrenAndDebris) {
     for (const Debris *piece : pieces) {
       const float spin = static_cast<float>(Random(20) - 10) / 10.0f;
       const float y = -200.5f + static_cast<float>(Random(30) - 15);
-      const float x = 100.5f + static_cast<float>(Random(30) - 15);
+      const float x = 101.5f + static_cast<float>(Random(30) - 15);
       EXPECT_EQ(piece->x, x);
       EXPECT_EQ(piece->y, y);
       EXPECT_EQ(piece->spin, spin);

@@ -1,5 +1,3 @@
-#include "world/radar.h"
-
 #include "world_fixture.h"
 
 namespace {

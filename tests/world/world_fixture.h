@@ -14,6 +14,7 @@
 #include "world/enemies.h"
 #include "world/entity_list.h"
 #include "world/particles.h"
+#include "world/radar.h"
 #include "world/shots.h"
 #include "world/stars.h"
 #include "world/world.h"
@@ -32,6 +33,26 @@ inline std::vector<std::pair<int32_t, int32_t>> &StartedSounds() {
 }
 
 inline void RecordSound(int32_t number, int32_t flags) { StartedSounds().emplace_back(number, flags); }
+
+// Records put straight into the lists, for tables built outside a fixture.
+struct WorldTestAccess {
+  // An enemy of a type at a place, its drift stopped so only the test moves it.
+  static Enemy *PlaceEnemy(int32_t type, float x, float y) {
+    SpawnEnemy(type, 0, 0);
+    Enemy *enemy = static_cast<Enemy *>(EnemyList->Current());
+    enemy->x = x;
+    enemy->y = y;
+    enemy->vx = 0.0f;
+    enemy->vy = 0.0f;
+    return enemy;
+  }
+
+  static Shot *PlaceShot(float x, float y, float vx, float vy, float life = 60.0f) {
+    Shot *shot = AddRecord<Shot>(ShotList);
+    *shot = Shot{x, y, life, vx, vy, 0.0f};
+    return shot;
+  }
+};
 
 class WorldTest : public ::testing::Test {
  protected:
@@ -85,21 +106,9 @@ class WorldTest : public ::testing::Test {
     return found;
   }
 
-  // An enemy of a type at a place, its drift stopped so only the test moves it.
-  static Enemy *PlaceEnemy(int32_t type, float x, float y) {
-    SpawnEnemy(type, 0, 0);
-    Enemy *enemy = static_cast<Enemy *>(EnemyList->Current());
-    enemy->x = x;
-    enemy->y = y;
-    enemy->vx = 0.0f;
-    enemy->vy = 0.0f;
-    return enemy;
-  }
-
+  static Enemy *PlaceEnemy(int32_t type, float x, float y) { return WorldTestAccess::PlaceEnemy(type, x, y); }
   static Shot *PlaceShot(float x, float y, float vx, float vy, float life = 60.0f) {
-    Shot *shot = AddRecord<Shot>(ShotList);
-    *shot = Shot{x, y, life, vx, vy, 0.0f};
-    return shot;
+    return WorldTestAccess::PlaceShot(x, y, vx, vy, life);
   }
 
  private:
