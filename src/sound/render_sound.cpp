@@ -74,15 +74,14 @@ int32_t TrimmedLength(const double *store, int32_t n) {
   return n;
 }
 
-// Halves to even; |sample| <= peak keeps it within +-32000. A quotient that
-// is not a number (an all-zero sound, or a sample that is none) is written as
-// silence, never as garbage.
+}  // namespace
+
+// A render always has |sample| <= peak; the limits make any other call safe too.
 int16_t ScaledSample(double sample, float peak) {
   const double scaled = std::nearbyint(sample / peak * PeakLevel);
-  return std::isnan(scaled) ? 0 : static_cast<int16_t>(scaled);
+  if (std::isnan(scaled)) return 0;
+  return static_cast<int16_t>(std::fmax(-PeakLevel, std::fmin(PeakLevel, scaled)));
 }
-
-}  // namespace
 
 RenderedSound RenderSoundImage(const char *text, std::vector<uint8_t> &image) {
   DecodePreset(text, Synth.Preset);

@@ -22,6 +22,11 @@ struct RenderedSound {
   float peak;        // the magnitude scaled to 32000 (1000000 when nothing was made)
 };
 
+// sample / peak * 32000 rounded to the nearest integer, halves to even. A
+// quotient that is not a number (an all-zero sound, a sample that is none)
+// gives silence, never garbage.
+int16_t ScaledSample(double sample, float peak);
+
 // Decodes the text into the synthesizer, renders it and replaces `image` by
 // the finished image of WavHeaderSize + 2 * kept bytes. The synthesizer keeps
 // the preset and the final state of this render.
