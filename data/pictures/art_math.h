@@ -30,6 +30,18 @@ constexpr double Sin(double x) {
   return sum;
 }
 
+// e^x for the small |x| the pictures use: halve until tiny, then square back.
+constexpr double Exp(double x) {
+  int halvings = 0;
+  while (Abs(x) > 0.01) {
+    x /= 2;
+    ++halvings;
+  }
+  double e = 1 + x + x * x / 2 + x * x * x / 6 + x * x * x * x / 24;
+  for (int i = 0; i < halvings; ++i) e *= e;
+  return e;
+}
+
 // atan for |z| <= 1: halve the angle twice, then the series converges fast.
 constexpr double AtanUnit(double z) {
   z = z / (1 + Sqrt(1 + z * z));

@@ -38,6 +38,7 @@ constexpr Wave FireballEdgeWaves[] = {
 constexpr double FireballRadius = 0.60;   // of the half edge
 constexpr double FireballSwirl = 2.4;     // radians of turn from middle to edge
 constexpr double FireballGlowReach = 1.30;  // where the outer glow ends
+constexpr double FireballFlicker = 0.08;    // heat ripple that streaks the colours
 
 namespace fireball {
 
@@ -55,9 +56,10 @@ constexpr const HeatColour &ColourOf(double heat) {
 
 // Dense inside the flames, a glow outside that is gone by the corners.
 constexpr double Opacity(double radius, double edge) {
-  if (radius < edge) return 0.5 + 0.5 * art::Sqrt(1 - radius / edge);
+  constexpr double AtTheEdge = 0.5;
+  if (radius < edge) return AtTheEdge + (1 - AtTheEdge) * art::Sqrt(1 - radius / edge);
   const double t = 1 - art::Clamp((radius - edge) / (FireballGlowReach - edge), 0, 1);
-  return 0.5 * t * t;
+  return AtTheEdge * t * t;
 }
 
 }  // namespace fireball
@@ -71,7 +73,7 @@ constexpr RgbaTable<32> FireballPixels() {
       const double radius = art::Sqrt(x * x + y * y);
       const double swirled = art::Atan2(y, x) + FireballSwirl * radius;
       const double edge = EdgeRadius(swirled);
-      const double heat = 1 - radius / edge + 0.08 * art::Sin(6 * swirled + 9 * radius);
+      const double heat = 1 - radius / edge + FireballFlicker * art::Sin(6 * swirled + 9 * radius);
       const HeatColour &colour = ColourOf(heat);
       PutPixel<32>(table, c, r, colour.red, colour.green, colour.blue,
                    SoftAlpha(Opacity(radius, edge), FireballLowestAlpha, FireballHighestAlpha));

@@ -11,13 +11,13 @@ constexpr int RockFragmentHighestAlpha = 250;
 
 // Alpha is left out here: the outline gives it.
 constexpr PaletteEntry RockFragmentPalette[] = {
-    {'.', 150, 124, 88, 0},   // dust
-    {'K', 78, 60, 40, 0},     // crack
-    {'1', 108, 84, 56, 0},    // stone, darkest
-    {'2', 142, 112, 74, 0},
-    {'3', 176, 144, 98, 0},
-    {'4', 206, 176, 128, 0},
-    {'5', 232, 208, 164, 0},  // stone, lit
+    {'.', 132, 110, 80, 0},   // dust
+    {'K', 56, 42, 28, 0},     // crack
+    {'1', 84, 62, 40, 0},     // stone, darkest
+    {'2', 122, 92, 60, 0},
+    {'3', 166, 130, 86, 0},
+    {'4', 206, 172, 122, 0},
+    {'5', 238, 216, 172, 0},  // stone, lit
 };
 
 constexpr PixelArt<32> RockFragmentArt = {
@@ -26,27 +26,27 @@ constexpr PixelArt<32> RockFragmentArt = {
     "................................",
     "................................",
     "................................",
-    "...............55...............",
-    ".............55544..............",
-    "...........5555443..............",
-    "..........555544433.............",
-    ".........55555444333............",
-    "........5555544443332...........",
-    "........455554444K33322.........",
-    ".......4455554444K333222........",
-    ".......44455544443K3322222......",
-    "......344445544443K32222221.....",
-    "......334444444333K222222211....",
-    ".....3334444443333K2222222211...",
-    ".....3333444433333K22222221111..",
-    "......KKKK33333333K2222221111...",
-    "......22222KKK3333K222221111....",
-    ".......222222KKKK3K22221111.....",
-    "........222222222KK2221111......",
-    ".........2222222221111111.......",
-    "..........222222111111..........",
-    "...........22211111.............",
-    ".............111................",
+    "............4454................",
+    "..........44445444..333.........",
+    "..........44445444433333........",
+    "..........44445444333333........",
+    ".........4444454443333333.......",
+    ".........4444455433333333.......",
+    "........35555445333333333.......",
+    "......3333335555333333333.......",
+    "....33333333333KK2223333........",
+    ".....33333333333K2222222........",
+    "......3333333333KK2222222.......",
+    ".......3333333333K22222222......",
+    "........333333333KK22222222.....",
+    "........2222222222K22222222.....",
+    ".......2222222222KK1222222......",
+    ".......222222222KK1111222.......",
+    ".......222222222K1111112........",
+    ".......22222222KK1111111........",
+    "........2222222K11111111........",
+    "........222222..11111111........",
+    ".........222.....1111111........",
     "................................",
     "................................",
     "................................",
@@ -101,12 +101,18 @@ constexpr EdgeMap EdgeDistances() {
   return map;
 }
 
-// Fully dense three pixels in; the dust fades out over the distance to
-// the nearest corner.
+constexpr double OutlineOpacity = 0.8;  // the stone's outermost pixels
+constexpr double SoftWidth = 1.5;       // pixels in from the outline to full density
+constexpr double DustOpacity = 0.73;    // the dust right outside the outline
+
+// The stone is nearly solid, a little softer along its outline; the dust
+// round it thins out fast and has all but gone at the nearest corner.
 constexpr double Opacity(double edge, double cornerDistance) {
-  if (edge > 0) return 0.5 + 0.5 * art::Clamp((edge - 0.5) / 3.0, 0, 1);
-  const double t = 1 - art::Clamp(-edge / cornerDistance, 0, 1);
-  return 0.5 * t * t;
+  if (edge > 0) {
+    return OutlineOpacity + (1 - OutlineOpacity) * art::Clamp((edge - 0.5) / SoftWidth, 0, 1);
+  }
+  const double fade = 1 - art::Clamp((-edge - 0.5) / (cornerDistance - 0.5), 0, 1);
+  return DustOpacity * fade * fade;
 }
 
 }  // namespace rock_fragment
@@ -129,4 +135,5 @@ constexpr RgbaTable<32> RockFragmentPixels() {
   }
   return table;
 }
-static_assert(SoftEdgesHold<32>(RockFragmentPixels(), RockFragmentLowestAlpha, RockFragmentHighestAlpha));
+static_assert(SoftEdgesHold<32>(RockFragmentPixels(), RockFragmentLowestAlpha,
+                                RockFragmentHighestAlpha));

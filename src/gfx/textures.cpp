@@ -21,8 +21,10 @@ constexpr Picture32 DebrisImageA = RockFragmentPixels();
 constexpr Picture32 DebrisImageB = FireballPixels();
 constexpr Picture32 EnemyImage1 = ColumnMajorRgba<SpriteEdge>(EnemyRockArt, EnemyRockPalette);
 constexpr Picture32 EnemyImage2 = ColumnMajorRgba<SpriteEdge>(EnemyPodsArt, EnemyPodsPalette);
-constexpr Picture32 EnemyImage3 = ColumnMajorRgba<SpriteEdge>(EnemyFighterArt, EnemyFighterPalette);
-constexpr Picture32 EnemyImage4 = ColumnMajorRgba<SpriteEdge>(EnemyCrescentArt, EnemyCrescentPalette);
+constexpr Picture32 EnemyImage3 =
+    ColumnMajorRgba<SpriteEdge>(EnemyFighterArt, EnemyFighterPalette);
+constexpr Picture32 EnemyImage4 =
+    ColumnMajorRgba<SpriteEdge>(EnemyCrescentArt, EnemyCrescentPalette);
 constexpr Picture32 EnemyImage5 = ColumnMajorRgba<SpriteEdge>(EnemyOrbArt, EnemyOrbPalette);
 
 namespace {

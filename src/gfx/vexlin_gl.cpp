@@ -197,13 +197,12 @@ void VXBox2D(int32_t x, int32_t y, int32_t w, int32_t h, float r, float g, float
              static_cast<float>(y + h), {r, g, b, a});
 }
 
-// The corners may come in any order; the far corner's row and column stay
-// outside, as with a box of size x2 - x1 by y2 - y1.
+// The corners may come in any order (culling is off, so either winding
+// fills); the far corner's row and column stay outside, as with a box of
+// size x2 - x1 by y2 - y1.
 void VXBar2d(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float r, float g, float b, float a) {
-  const int32_t left = x1 < x2 ? x1 : x2, right = x1 < x2 ? x2 : x1;
-  const int32_t top = y1 < y2 ? y1 : y2, bottom = y1 < y2 ? y2 : y1;
-  FilledRect(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
-             static_cast<float>(bottom), {r, g, b, a});
+  FilledRect(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+             static_cast<float>(y2), {r, g, b, a});
 }
 
 // Four bands of the line width centred on the rectangle's outermost pixels:

@@ -1,9 +1,7 @@
 #include "sound/render_sound.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "data/sound_presets.h"
 #include "sound/preset.h"
@@ -15,12 +13,6 @@ namespace {
 constexpr float NoMaximum = -1000000.0f;
 constexpr float NoMinimum = 1000000.0f;
 constexpr int32_t BytesPerSample = 2;
-
-struct FreeDeleter {
-  void operator()(double *store) const { std::free(store); }
-};
-// calloc: the store is zero-filled, and pages a short sound never touches cost nothing.
-using SampleStore = std::unique_ptr<double[], FreeDeleter>;
 
 void Put16(std::vector<uint8_t> &image, int32_t at, uint32_t value) {
   image[at] = static_cast<uint8_t>(value);
@@ -56,20 +48,19 @@ void WriteSizes(std::vector<uint8_t> &image, int32_t samples) {
   Put32(image, 4, dataSize + WavHeaderSize - 8);
 }
 
-// Runs the loop until the sound ends or the image is full; returns the count.
-int32_t RunLoop(double *store, float &max, float &min) {
-  int32_t n = 0;
+// Runs the loop until the sound ends or the image is full.
+void RunLoop(std::vector<double> &store, float &max, float &min) {
   float sample = 0.0f;
-  while (n < MaxSoundSamples && SynthPass(&sample)) {
-    store[n++] = sample;
+  while (static_cast<int32_t>(store.size()) < MaxSoundSamples && SynthPass(&sample)) {
+    store.push_back(sample);
     if (sample > max) max = sample;
     if (sample < min) min = sample;
   }
   Synth.State.Playing = 0;  // a sound cut at the capacity ends here as well
-  return n;
 }
 
-int32_t TrimmedLength(const double *store, int32_t n) {
+int32_t TrimmedLength(const std::vector<double> &store) {
+  int32_t n = static_cast<int32_t>(store.size());
   while (n > TrimFloor && std::fabs(store[n - 1]) <= SilenceLevel) --n;
   return n;
 }
@@ -78,6 +69,7 @@ int32_t TrimmedLength(const double *store, int32_t n) {
 
 // A render always has |sample| <= peak; the limits make any other call safe too.
 int16_t ScaledSample(double sample, float peak) {
+  if (peak == 0.0f) return 0;  // every sample is 0 (or none is a number)
   const double scaled = std::nearbyint(sample / peak * PeakLevel);
   if (std::isnan(scaled)) return 0;
   return static_cast<int16_t>(std::fmax(-PeakLevel, std::fmin(PeakLevel, scaled)));
@@ -88,7 +80,10 @@ RenderedSound RenderSoundImage(const char *text, std::vector<uint8_t> &image) {
   const int32_t rate = DeclaredSampleRate(Synth.Preset.RateIndex);
   Synth.State.Playing = 1;
   SetUpSynth(false);
-  SampleStore store(static_cast<double *>(std::calloc(SampleStoreCapacity, sizeof(double))));
+  // Both reserved at full size; neither is filled ahead, since no byte or
+  // sample is read before it is written.
+  std::vector<double> store;
+  store.reserve(SampleStoreCapacity);
   image.clear();
   image.reserve(WavImageCapacity);
   image.resize(WavHeaderSize, 0);
@@ -96,9 +91,8 @@ RenderedSound RenderSoundImage(const char *text, std::vector<uint8_t> &image) {
 
   float max = NoMaximum;
   float min = NoMinimum;
-  RenderedSound sound{0, 0, 0.0f};
-  if (store) sound.rendered = RunLoop(store.get(), max, min);
-  sound.kept = store ? TrimmedLength(store.get(), sound.rendered) : 0;
+  RunLoop(store, max, min);
+  RenderedSound sound{static_cast<int32_t>(store.size()), TrimmedLength(store), 0.0f};
   sound.peak = std::fmax(std::fabs(max), std::fabs(min));
 
   image.resize(WavHeaderSize + BytesPerSample * sound.kept, 0);

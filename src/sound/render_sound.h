@@ -32,7 +32,7 @@ int16_t ScaledSample(double sample, float peak);
 // the preset and the final state of this render.
 RenderedSound RenderSoundImage(const char *text, std::vector<uint8_t> &image);
 
-// Renders the text and registers the image under soundId.
+// Renders the text and registers the image, all of its bytes, under soundId.
 void RenderSound(const char *text, int32_t soundId);
 
 // The ten sounds of the game, in their start-up order.

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -133,6 +134,7 @@ bool ReadWave(const uint8_t *image, int64_t length, WaveData &wave) {
 bool ConvertLayout(std::vector<uint8_t> &pcm, Uint16 fromFormat, int32_t fromChannels, Uint16 toFormat,
                    int32_t toChannels, int32_t rate) {
   SDL_AudioCVT cvt;
+  std::memset(&cvt, 0, sizeof cvt);
   int built = SDL_BuildAudioCVT(&cvt, fromFormat, static_cast<Uint8>(fromChannels), rate, toFormat,
                                 static_cast<Uint8>(toChannels), rate);
   if (built < 0) return false;

@@ -16,8 +16,9 @@ int32_t OpenSoundService();
 // it under `number` (0..255), replacing (and silencing) what was held there.
 // An image that does not fit in `length` bytes, or cannot be converted, is
 // not held and leaves the number as it was. A sound of N frames at R Hz
-// becomes round(N * 44100 / R) frames (halves up): it keeps its length and
-// pitch. An image with no data empties the number.
+// becomes round(N * D / R) frames at the device's rate D, 44100 Hz (halves
+// up): it keeps its length and pitch. An image with no data empties the
+// number.
 void RegisterSound(int32_t number, const uint8_t *image, int32_t length);
 // Without SoundFlagOverlap every channel playing the sound stops first, so
 // starting it again restarts it. Takes the first free channel; when all are

@@ -118,7 +118,7 @@ void SetUpComb(const SoundPreset &p, SynthState &s) {
 
 // --- The sample loop ---
 
-// Steps 1 to 4 of a pass; false when the period passes an active pitch floor.
+// Repeat, jump and slide; false when the period passes an active pitch floor.
 bool AdvancePitch(const SoundPreset &p, SynthState &s) {
   s.RepeatTime += 1;
   if (s.RepeatLimit != 0 && s.RepeatTime >= s.RepeatLimit) {
@@ -139,11 +139,12 @@ bool AdvancePitch(const SoundPreset &p, SynthState &s) {
   return true;
 }
 
-void ApplyVibrato(SynthState &s) {
+void SetPeriodAndDuty(SynthState &s) {
   s.VibratoPeriod = static_cast<float>(s.ExactPeriod);
   if (s.VibratoAmount > 0.0f) {
     s.VibratoPhase += s.VibratoStep;
-    s.VibratoPeriod = static_cast<float>(s.ExactPeriod * (1.0 + std::sin(static_cast<double>(s.VibratoPhase)) * s.VibratoAmount));
+    const double wobble = std::sin(static_cast<double>(s.VibratoPhase)) * s.VibratoAmount;
+    s.VibratoPeriod = static_cast<float>(s.ExactPeriod * (1.0 + wobble));
   }
   s.Period = TruncateToInt32(s.VibratoPeriod);
   if (s.Period < MinimumPeriod) s.Period = MinimumPeriod;
@@ -157,8 +158,8 @@ float SustainVolume(float progress, float boost) { return 1.0f + (1.0f - progres
 float DecayVolume(float progress, float) { return 1.0f - progress; }
 constexpr EnvelopeShape EnvelopeShapes[EnvelopeStageCount] = {AttackVolume, SustainVolume, DecayVolume};
 
-// Step 8 and 9; false when the decay is over. A stage of no length (or a
-// negative one) is complete from its first sample, so no 0 / 0 arises and
+// Stage and volume; false when the decay is over. A stage of no length (or
+// a negative one) is complete from its first sample, so no 0 / 0 arises and
 // an empty decay still ends on silence.
 bool AdvanceEnvelope(const SoundPreset &p, SynthState &s) {
   if (s.EnvelopeStage < 0 || s.EnvelopeStage >= EnvelopeStageCount) return false;
@@ -287,9 +288,8 @@ constexpr Mixer Mixers[] = {
 };
 constexpr int32_t WaveShapeCount = static_cast<int32_t>(sizeof Mixers / sizeof Mixers[0]);
 
-// Step 12 and 13: the mean of ExtraSubSamples + 1 sub-samples. A count of
-// none or fewer is a mean over nothing, taken as silence; a shape outside
-// the table is silent too.
+// The mean of ExtraSubSamples + 1 sub-samples. A count of none or fewer is
+// a mean over nothing, taken as silence; a shape outside the table is silent.
 float MixSample(const SoundPreset &p, SynthState &s) {
   const int32_t count = p.ExtraSubSamples + 1;
   if (count <= 0) return 0.0f;
@@ -327,7 +327,7 @@ bool SynthPass(float *sample) {
     s.Playing = 0;
     return false;
   }
-  ApplyVibrato(s);
+  SetPeriodAndDuty(s);
   if (!AdvanceEnvelope(p, s)) {
     s.Playing = 0;
     return false;

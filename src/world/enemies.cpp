@@ -67,7 +67,7 @@ void OwnMotion(Enemy &enemy, float frame) {
 }
 
 bool TouchesShip(const Enemy &enemy) {
-  return Distance(0, 0, RoundToInt(enemy.x), RoundToInt(enemy.y)) < RoundToInt(enemy.radius);
+  return WithinRadius(0, 0, RoundToInt(enemy.x), RoundToInt(enemy.y), RoundToInt(enemy.radius));
 }
 
 // Random numbers per piece: spin, then the y offset, then the x offset.

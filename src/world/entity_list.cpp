@@ -102,7 +102,7 @@ void EntityList::DeleteCurrent() {
     first_ = node->next;
   }
   if (node->next != nullptr) node->next->prev = node->prev;
-  current_ = node->next;
+  current_ = node->prev;
   GiveBack(node);
   count_--;
 }

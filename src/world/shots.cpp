@@ -66,7 +66,7 @@ bool HitEnemies(const Shot &shot) {
   bool hit = false;
   EnemyList->Reset();
   while (Enemy *enemy = NextRecord<Enemy>(EnemyList)) {
-    if (Distance(x, y, RoundToInt(enemy->x), RoundToInt(enemy->y)) >= RoundToInt(enemy->radius)) continue;
+    if (!WithinRadius(x, y, RoundToInt(enemy->x), RoundToInt(enemy->y), RoundToInt(enemy->radius))) continue;
     enemy->hitPoints--;
     ThrowSparks(shot.x, shot.y);
     hit = true;

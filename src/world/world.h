@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstdint>
+#if defined(__x86_64__) && defined(__SSE_MATH__)
+#include <xmmintrin.h>
+#endif
 
 #include "game/state.h"
 #include "world/entity_list.h"
@@ -14,8 +17,16 @@ constexpr double RadiansPerDegree = 0.017453292519943295;
 constexpr float QuarterTurn = 90.0f;
 
 // Every float-to-integer conversion of the world: nearest, halves to even
-// (the default rounding mode, which the game never changes).
-inline int32_t RoundToInt(float value) { return static_cast<int32_t>(std::lrintf(value)); }
+// (the default rounding mode, which the game never changes). On x86-64 this
+// is the instruction lrintf is made of, inline: the hit tests round five
+// values for every pair of shot and enemy.
+inline int32_t RoundToInt(float value) {
+#if defined(__x86_64__) && defined(__SSE_MATH__)
+  return static_cast<int32_t>(_mm_cvtss_si64(_mm_set_ss(value)));
+#else
+  return static_cast<int32_t>(std::lrintf(value));
+#endif
+}
 
 // The argument of every sine and cosine: the product rounded to f32 first.
 inline float Radians(float degrees) { return static_cast<float>(degrees * RadiansPerDegree); }
@@ -25,6 +36,9 @@ int32_t CentredRandom(int32_t half);
 
 // Rounded distance of two integer points; every hit test uses it.
 int32_t Distance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// Distance(x1, y1, x2, y2) < radius, the hit test, without a square root
+// for the many pairs that are apart by the radius on one axis.
+bool WithinRadius(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t radius);
 
 // cos and sin of rad(ShipAngle - 90), taken once per routine: the heading
 // does not change during the world pass.

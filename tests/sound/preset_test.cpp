@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -78,7 +77,6 @@ std::string Repeated(const std::string &part, int32_t times) {
 }
 
 TEST(Presets, DecodeShortLongAndMalformedTextsWithinTheBlock) {
-  const std::string fire = GameSoundPreset(1).text;
   const DecodeCase cases[] = {
       {"empty", "", {}},
       {"one group", "AAAAABSu", {0, 0, 0, 0, 0x14, 0xAE}},

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -57,7 +58,7 @@ struct ToneRow {
   int64_t outputFrames;
 };
 
-// Linear interpolation gives 5 to 25 dB on these rows (56 dB on the last);
+// Linear interpolation gives 5 to 25 dB on the first rows (56 dB at 48 kHz, 1 kHz);
 // 80 dB is near the limit of 16-bit rounding at this amplitude.
 constexpr ToneRow ToneRows[] = {
     {8000, 4001, 1000.0, 80.0, 22056},    // 22055.51
@@ -68,7 +69,14 @@ constexpr ToneRow ToneRows[] = {
     {44100, 10000, 15000.0, 85.0, 10000},
     {48000, 12345, 15000.0, 80.0, 11342}, // 11341.97
     {48000, 12345, 1000.0, 80.0, 11342},
+    {96000, 20001, 15000.0, 80.0, 9188},   // 9187.96
+    {192000, 40001, 15000.0, 80.0, 9188},  // 9187.73
+    {44099, 10000, 5000.0, 80.0, 10000},   // too many phases for a table
 };
+
+void PrintTo(const ToneRow &row, std::ostream *out) {
+  *out << row.rate << " Hz, " << row.frames << " frames, " << row.tone << " Hz tone";
+}
 
 class ResamplerToneTest : public testing::TestWithParam<ToneRow> {};
 

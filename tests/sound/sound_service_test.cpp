@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,8 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -142,6 +145,8 @@ const ChannelRow ChannelRows[] = {
     {"NumbersOutsideTheTable", {{Act::Start, -1, Loop}, {Act::Start, 256, Loop}, {Act::Silence, -1, 0}}, 0},
 };
 
+void PrintTo(const ChannelRow &row, std::ostream *out) { *out << row.name; }
+
 class ChannelTest : public SoundServiceTest, public testing::WithParamInterface<ChannelRow> {};
 
 TEST_P(ChannelTest, LeavesTheExpectedChannelsBusy) {
@@ -241,6 +246,8 @@ const BadImageRow BadImageRows[] = {
      }},
 };
 
+void PrintTo(const BadImageRow &row, std::ostream *out) { *out << row.name; }
+
 class BadImageTest : public SoundServiceTest, public testing::WithParamInterface<BadImageRow> {};
 
 TEST_P(BadImageTest, IsNotHeldAndLeavesTheNumberAsItWas) {
@@ -336,14 +343,14 @@ void ForeignCallback(void *, Uint8 *stream, int length) {
 // device and the audio subsystem running.
 TEST_F(SoundLifecycleTest, FailedOpenLeavesSdlAudioAsItWas) {
   ASSERT_EQ(0, SDL_Init(SDL_INIT_AUDIO));
-  SDL_AudioSpec spec;
-  std::memset(&spec, 0, sizeof spec);
-  spec.freq = 22050;
-  spec.format = AUDIO_S16SYS;
-  spec.channels = 1;
-  spec.samples = 256;
-  spec.callback = ForeignCallback;
-  ASSERT_EQ(0, SDL_OpenAudio(&spec, nullptr));
+  SDL_AudioSpec foreign;
+  std::memset(&foreign, 0, sizeof foreign);
+  foreign.freq = 22050;
+  foreign.format = AUDIO_S16SYS;
+  foreign.channels = 1;
+  foreign.samples = 256;
+  foreign.callback = ForeignCallback;
+  ASSERT_EQ(0, SDL_OpenAudio(&foreign, nullptr));
   SDL_PauseAudio(0);
   EXPECT_EQ(0, OpenSoundService());
   EXPECT_NE(0u, SDL_WasInit(SDL_INIT_AUDIO));
@@ -464,6 +471,8 @@ constexpr CaptureRow CaptureRows[] = {
 
 constexpr double ToneAmplitude = 16000.0;
 
+void PrintTo(const CaptureRow &row, std::ostream *out) { *out << row.name; }
+
 class CaptureRowTest : public SoundCaptureTest, public testing::WithParamInterface<CaptureRow> {};
 
 // A sound of N frames at R Hz lasts N / R seconds and keeps its pitch: the
@@ -559,25 +568,31 @@ TEST_F(SoundCaptureTest, OverlapFlagMixesBothCopies) {
   EXPECT_EQ(2048, SoundingFrames(capture).Frames());
 }
 
-// A restart while the sound plays begins it again from its first frame.
-TEST_F(SoundCaptureTest, RestartBeginsAgainFromTheStart) {
-  std::vector<int16_t> pattern;
-  for (int16_t k = 0; k < 4000; ++k) pattern.push_back(static_cast<int16_t>(1 + k));
-  Register(1, WaveImage(DeviceRate, 1, 16, pattern));
+// A restart while the sound plays cuts it off and begins it again from its
+// first frame. (Ramp values stay below 16384: SDL 2's channel conversion
+// goes through floats and scales by 32767/32768, which rounds back exactly
+// only below that.)
+TEST_F(SoundCaptureTest, RestartCutsOffAndBeginsAgain) {
+  constexpr int64_t frames = 20000;
+  std::vector<int16_t> ramp;
+  for (int64_t k = 0; k < frames; ++k) ramp.push_back(static_cast<int16_t>(1 + k % 16000));
+  Register(1, WaveImage(DeviceRate, 1, 16, ramp));
   StartSound(1, 0);
-  ASSERT_TRUE(WaitFor([&] { return CapturedBytes() > 0; }, 10000));
-  WaitForFrames(2 * 512);
+  // More than the file's write buffer, less than the sound.
+  WaitForFrames(4 * 2048);
   StartSound(1, 0);
   WaitUntilQuiet();
   std::vector<int16_t> capture = Capture();
   Span span = SoundingFrames(capture);
-  ASSERT_GE(span.first, 0);
-  // The last 4000 sounding frames are the whole sound, after a cut-off part.
-  ASSERT_GT(span.Frames(), 4000);
-  int64_t start = span.last - 3999;
-  EXPECT_EQ(1, capture[2 * start]);
-  EXPECT_EQ(4000, capture[2 * span.last]);
-  EXPECT_GT(capture[2 * (start - 1)], 1) << "the first part was cut off, not finished";
+  ASSERT_GT(span.Frames(), frames) << "the first start played nothing before the restart";
+  int64_t restart = span.last - frames + 1;
+  int64_t wrong = 0;
+  for (int64_t j = span.first; j <= span.last; ++j) {
+    int64_t k = j < restart ? j - span.first : j - restart;
+    wrong += capture[2 * j] != ramp[k] || capture[2 * j + 1] != ramp[k];
+  }
+  EXPECT_EQ(0, wrong);
+  EXPECT_LT(restart - span.first, frames) << "the first start was not cut off";
 }
 
 }  // namespace

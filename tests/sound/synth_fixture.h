@@ -58,7 +58,9 @@ inline int16_t SampleAt(const std::vector<uint8_t> &image, int32_t k) {
 
 inline std::vector<int16_t> ImageSamples(const std::vector<uint8_t> &image) {
   std::vector<int16_t> samples;
-  for (size_t k = 0; WavHeaderSize + 2 * k + 1 < image.size(); ++k) samples.push_back(SampleAt(image, static_cast<int32_t>(k)));
+  for (size_t k = 0; WavHeaderSize + 2 * k + 1 < image.size(); ++k) {
+    samples.push_back(SampleAt(image, static_cast<int32_t>(k)));
+  }
   return samples;
 }
 

@@ -12,6 +12,8 @@ struct CallsCase {
   std::vector<VXCall> calls;
 };
 
+void PrintTo(const CallsCase &test, std::ostream *out) { *out << test.name; }
+
 const CallsCase CallsCases[] = {
     {"StarsWhiteThenSizeAndRoundedPointEach",
      [] {

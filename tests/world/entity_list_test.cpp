@@ -44,6 +44,8 @@ struct ListCase {
   std::vector<int32_t> order;  // the records at the end, first to last
 };
 
+void PrintTo(const ListCase &test, std::ostream *out) { *out << test.script; }
+
 const ListCase ListCases[] = {
     {"DeleteFirstDuringWalk", "A1 A2 A3 R N1 D C0 N2 N3 N0", {2, 3}},
     {"DeleteLastDuringWalk", "A1 A2 A3 R N1 N2 N3 D C2 N0 C2", {1, 2}},

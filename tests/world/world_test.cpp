@@ -20,6 +20,14 @@ TEST(RoundToInt, NearestWithHalvesToEven) {
   for (const RoundCase &c : cases) EXPECT_EQ(RoundToInt(c.value), c.rounded) << c.value;
 }
 
+// The inline conversion is lrintf in the default rounding mode.
+TEST(RoundToInt, SameAsLrintf) {
+  for (float value = -3000.0f; value <= 3000.0f; value += 0.125f)
+    ASSERT_EQ(RoundToInt(value), static_cast<int32_t>(std::lrintf(value))) << value;
+  for (float value : {0.49999997f, -0.49999997f, 1e-30f, -0.0f, 8388607.5f, -8388608.5f, 1e9f, -2.1e9f})
+    EXPECT_EQ(RoundToInt(value), static_cast<int32_t>(std::lrintf(value))) << value;
+}
+
 TEST(Radians, ProductIsRoundedToFloatAfterADoubleMultiply) {
   for (float degrees : {-90.0f, 1.0f, 33.3f, 77.7f, 90.0f, 271.7f}) {
     EXPECT_EQ(Radians(degrees), static_cast<float>(static_cast<double>(degrees) * 0.017453292519943295))
@@ -42,6 +50,21 @@ TEST(Distance, RoundedEuclideanDistance) {
   };
   for (const DistanceCase &c : cases)
     EXPECT_EQ(Distance(c.x1, c.y1, c.x2, c.y2), c.distance) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+}
+
+// The shortcut of the hit test must never change its answer.
+TEST(WithinRadius, AgreesWithDistanceBelowTheRadius) {
+  for (int32_t radius : {-3, 0, 1, 2, 15, 20, 30, 31, 4095, 4096, 5000}) {
+    const int32_t reach = radius < 100 ? radius + 3 : 60;
+    for (int32_t dx = -reach; dx <= reach; dx++) {
+      for (int32_t dy = -reach; dy <= reach; dy++) {
+        const int32_t x = dx * (radius < 100 ? 1 : radius / 50);
+        const int32_t y = dy * (radius < 100 ? 1 : radius / 50);
+        ASSERT_EQ(WithinRadius(7, -3, 7 + x, -3 + y, radius), Distance(7, -3, 7 + x, -3 + y) < radius)
+            << radius << ": " << x << "," << y;
+      }
+    }
+  }
 }
 
 class WorldMotion : public WorldTest {};

@@ -10,11 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
-
-#include <filesystem>
 
 #include "data/sound_presets.h"
 #include "game/random.h"
