@@ -26,7 +26,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: run test build deps test-deps unit-asan install uninstall clean
+.PHONY: run test build deps test-deps unit-asan install uninstall docs clean
 
 run: deps
 	cmake -S . -B $(BUILD)
@@ -63,6 +63,18 @@ uninstall:
 	@if [ -f $(BUILD)/install_manifest.txt ]; then \
 	  xargs -d '\n' $(SUDO) rm -f < $(BUILD)/install_manifest.txt && echo "Removed the installed files."; \
 	else echo "Nothing recorded as installed ($(BUILD)/install_manifest.txt is missing)."; fi
+
+# The README's pictures: screenshots the window test takes of the real game,
+# and the contact sheet of the art, recompressed for the repository.
+docs: test-deps
+	cmake -S . -B $(BUILD) -DZORVANTIKE_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS) --target window_tests zorvantike-contact-sheet
+	rm -rf $(BUILD)/docs && mkdir -p $(BUILD)/docs
+	ZORVANTIKE_SCREENSHOT_DIR=$(abspath $(BUILD))/docs ./$(BUILD)/tests/window_tests \
+	  --gtest_filter='GameWindowTest.ThePlayerGoes*'
+	./$(BUILD)/zorvantike-contact-sheet $(BUILD)/docs/contact_sheet.png
+	for f in title upgrade play contact_sheet; do \
+	  convert $(BUILD)/docs/$$f.png -strip -define png:compression-level=9 docs/$$f.png; done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,64 +1,15 @@
 #include "screenshot.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 
 #include "process.h"
 
 namespace {
 
 constexpr int GrabTimeoutMs = 20000;
-constexpr size_t StoredBlockMax = 65535;  // the most one stored deflate block holds
-constexpr uint32_t AdlerModulus = 65521;
-
-std::array<uint32_t, 256> MakeCrcTable() {
-  std::array<uint32_t, 256> table{};
-  for (uint32_t n = 0; n < 256; ++n) {
-    uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
-
-void PutBigEndian(std::string &out, uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xff));
-}
-
-void PutLittleEndian16(std::string &out, uint32_t value) {
-  out.push_back(static_cast<char>(value & 0xff));
-  out.push_back(static_cast<char>((value >> 8) & 0xff));
-}
-
-const uint8_t *Bytes(const std::string &s) { return reinterpret_cast<const uint8_t *>(s.data()); }
-
-void PutChunk(std::string &png, const char *type, const std::string &data) {
-  PutBigEndian(png, static_cast<uint32_t>(data.size()));
-  const std::string typed = std::string(type, 4) + data;
-  png += typed;
-  PutBigEndian(png, Crc32(Bytes(typed), typed.size()));
-}
-
-// A zlib stream of stored (uncompressed) deflate blocks.
-std::string StoredZlib(const std::string &raw) {
-  std::string out = "\x78\x01";
-  size_t at = 0;
-  do {
-    const size_t size = std::min(StoredBlockMax, raw.size() - at);
-    const bool last = at + size == raw.size();
-    out.push_back(last ? 1 : 0);
-    PutLittleEndian16(out, static_cast<uint32_t>(size));
-    PutLittleEndian16(out, static_cast<uint32_t>(~size & 0xffff));
-    out.append(raw, at, size);
-    at += size;
-  } while (at < raw.size());
-  PutBigEndian(out, Adler32(Bytes(raw), raw.size()));
-  return out;
-}
 
 // Header fields of a PPM: whitespace and '#' comments between numbers.
 bool ReadHeaderNumber(const std::string &bytes, size_t &at, long &value) {
@@ -187,44 +138,9 @@ bool GrabWindow(const std::string &display, XWindowId window, Image &image, std:
 }
 
 std::string EncodePng(const Image &image) {
-  std::string raw;
-  const size_t rowBytes = 3 * static_cast<size_t>(image.width);
-  raw.reserve((rowBytes + 1) * static_cast<size_t>(image.height));
-  for (int32_t row = 0; row < image.height; ++row) {
-    raw.push_back('\0');  // filter: none
-    raw.append(reinterpret_cast<const char *>(image.rgb.data()) + rowBytes * static_cast<size_t>(row),
-               rowBytes);
-  }
-  std::string header;
-  PutBigEndian(header, static_cast<uint32_t>(image.width));
-  PutBigEndian(header, static_cast<uint32_t>(image.height));
-  header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter set, no interlace
-  std::string png = "\x89PNG\r\n\x1a\n";
-  PutChunk(png, "IHDR", header);
-  PutChunk(png, "IDAT", StoredZlib(raw));
-  PutChunk(png, "IEND", std::string());
-  return png;
+  return EncodePng(image.width, image.height, 3, image.rgb);
 }
 
 bool WritePng(const std::string &path, const Image &image) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  const std::string png = EncodePng(image);
-  out.write(png.data(), static_cast<std::streamsize>(png.size()));
-  return static_cast<bool>(out);
-}
-
-uint32_t Crc32(const uint8_t *data, size_t size, uint32_t crc) {
-  static const std::array<uint32_t, 256> table = MakeCrcTable();
-  uint32_t c = crc ^ 0xffffffffu;
-  for (size_t k = 0; k < size; ++k) c = table[(c ^ data[k]) & 0xff] ^ (c >> 8);
-  return c ^ 0xffffffffu;
-}
-
-uint32_t Adler32(const uint8_t *data, size_t size) {
-  uint32_t a = 1, b = 0;
-  for (size_t k = 0; k < size; ++k) {
-    a = (a + data[k]) % AdlerModulus;
-    b = (b + a) % AdlerModulus;
-  }
-  return (b << 16) | a;
+  return WritePngFile(path, image.width, image.height, 3, image.rgb);
 }

@@ -1,5 +1,5 @@
 // Screenshots of an X display: grab (ImageMagick's import), parse binary
-// PPM, write PNG (stored deflate blocks, no zlib). The helpers that drive
+// PPM, write PNG (with the tools' PNG writer). The helpers that drive
 // windows with xdotool are in x_window.h, included here.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "png_writer.h"
 #include "x_window.h"
 
 struct Rgb {
@@ -49,6 +50,3 @@ bool GrabWindow(const std::string &display, XWindowId window, Image &image,
 std::string EncodePng(const Image &image);
 bool WritePng(const std::string &path, const Image &image);
 
-// Checksums of the PNG format; crc continues an earlier sum over more data.
-uint32_t Crc32(const uint8_t *data, size_t size, uint32_t crc = 0);
-uint32_t Adler32(const uint8_t *data, size_t size);

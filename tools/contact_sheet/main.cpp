@@ -6,7 +6,7 @@
 // twice, and the 60 font letters four times enlarged.
 #include "gfx/font.h"
 #include "gfx/textures.h"
-#include "png_file.h"
+#include "png_writer.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -215,7 +215,7 @@ int main(int argc, char **argv) {
   y = DrawEnlargedPictures(sheet, y);
   y = DrawGameSizeStrip(sheet, y);
   y = DrawFont(sheet, y);
-  if (!WritePng(argv[1], sheet.width, y, ToBytes(sheet, y))) {
+  if (!WritePngFile(argv[1], sheet.width, y, 3, ToBytes(sheet, y))) {
     std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
     return 1;
   }
