@@ -3,6 +3,7 @@
 // (about 30 shots alive) and the sparks and debris they raise. Drawing is
 // the recording layer switched to do nothing, so the figure is the world
 // code alone. Heap allocations are counted while the pass runs.
+#include "game/play.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -84,21 +85,6 @@ void DestroyWorld() {
     delete *list;
     *list = nullptr;
   }
-}
-
-void WorldPass() {
-  VXPlotterSave();
-  VXPlotterReset();
-  VXPlotterMove(400.0f, 350.0f, 0.0f);
-  VXPlotterRotateZ(ShipAngle);
-  UpdateStars();
-  UpdateEnemies();
-  UpdateShots();
-  UpdateSparks();
-  UpdateDebris();
-  DrawEnemyRadar();
-  DrawShotRadar();
-  VXPlotterLoad();
 }
 
 float Scatter() { return static_cast<float>(Random(600) - 300); }

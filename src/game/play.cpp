@@ -20,8 +20,13 @@ namespace {
 constexpr float ShipSpriteSize = 32.0f;
 constexpr int32_t StatusLetterSize = 16;
 
-// Everything in the world moves, is hit-tested and drawn here, with the
-// ship's motion as it stood at the end of the last frame.
+void DrawStatusText(const char *label, int32_t value, int32_t x) {
+  const std::string text = label + std::to_string(value);
+  DrawText(text, x, 1, StatusLetterSize, StatusLetterSize, 1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+}  // namespace
+
 void WorldPass() {
   VXPlotterSave();
   SetWorldView();
@@ -34,13 +39,6 @@ void WorldPass() {
   DrawShotRadar();
   VXPlotterLoad();
 }
-
-void DrawStatusText(const char *label, int32_t value, int32_t x) {
-  const std::string text = label + std::to_string(value);
-  DrawText(text, x, 1, StatusLetterSize, StatusLetterSize, 1.0f, 1.0f, 1.0f, 1.0f);
-}
-
-}  // namespace
 
 void SetWorldView() {
   VXPlotterReset();

@@ -6,6 +6,9 @@ constexpr float ViewCentreX = 400.0f;
 constexpr float ViewCentreY = 350.0f;
 
 void PlayFrame();
+// Everything in the world moves, is hit-tested and drawn here, with the
+// ship's motion as it stood at the end of the last frame.
+void WorldPass();
 void DrawStatusBar();
 // Plotter at the view centre, turned by ShipAngle.
 void SetWorldView();

@@ -19,6 +19,7 @@
 #include "gfx/textures.h"
 #include "gfx/vexlin.h"
 #include "support/screenshot.h"
+#include "support/game_window.h"
 #include "support/virtual_display.h"
 
 namespace {
@@ -31,35 +32,15 @@ constexpr double Pi = 3.14159265358979323846;
 class TexturesWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    display = std::make_unique<VirtualDisplay>();
-    if (!StartVirtualDisplay(*display)) {
-      setupError = "virtual display: " + display->error;
-      return;
-    }
-    setenv("DISPLAY", display->name.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-      setupError = std::string("SDL_Init: ") + SDL_GetError();
-      return;
-    }
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    VXInit(Width, Height);
-    if (SDL_SetVideoMode(Width, Height, 32, SDL_OPENGL) == nullptr) {
-      setupError = std::string("SDL_SetVideoMode: ") + SDL_GetError();
+    if (!OpenGameWindow(window)) {
+      setupError = window.error;
       return;
     }
     CatchSpriteTextures();
     CatchEnemyTextures();
   }
 
-  static void TearDownTestSuite() {
-    SDL_Quit();  // off the server before it goes
-    display.reset();
-  }
+  static void TearDownTestSuite() { CloseGameWindow(window); }
 
   void SetUp() override {
     ASSERT_TRUE(setupError.empty()) << setupError;
@@ -74,38 +55,12 @@ class TexturesWindow : public ::testing::Test {
     VXBox2D(0, 0, Width, Height, background[0], background[1], background[2], 1.0f);
   }
 
-  // The back buffer, top row first; GL's entry points come through SDL.
-  static Image ReadBack() {
-    using Finish = void (*)();
-    using ReadBuffer = void (*)(GLenum);
-    using PixelStore = void (*)(GLenum, GLint);
-    using ReadPixels = void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void *);
-    const auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
-    const auto readBuffer = reinterpret_cast<ReadBuffer>(SDL_GL_GetProcAddress("glReadBuffer"));
-    const auto pixelStore = reinterpret_cast<PixelStore>(SDL_GL_GetProcAddress("glPixelStorei"));
-    const auto readPixels = reinterpret_cast<ReadPixels>(SDL_GL_GetProcAddress("glReadPixels"));
-    Image image = MakeImage(Width, Height);
-    if (!finish || !readBuffer || !pixelStore || !readPixels) {
-      ADD_FAILURE() << "no GL read-back functions";
-      return image;
-    }
-    finish();
-    readBuffer(GL_BACK);
-    pixelStore(GL_PACK_ALIGNMENT, 1);
-    std::vector<uint8_t> bottomUp(static_cast<size_t>(3 * Width * Height));
-    readPixels(0, 0, Width, Height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-    const size_t row = 3 * Width;
-    for (int32_t y = 0; y < Height; ++y)
-      std::copy_n(&bottomUp[row * static_cast<size_t>(Height - 1 - y)], row,
-                  &image.rgb[row * static_cast<size_t>(y)]);
-    return image;
-  }
 
-  static std::unique_ptr<VirtualDisplay> display;
+  static GameWindow window;
   static std::string setupError;
 };
 
-std::unique_ptr<VirtualDisplay> TexturesWindow::display;
+GameWindow TexturesWindow::window;
 std::string TexturesWindow::setupError;
 
 bool IsRed(Rgb p) { return p.r >= 120 && p.r >= 3 * p.g && p.r >= 3 * p.b; }
@@ -147,7 +102,7 @@ TEST_F(TexturesWindow, ShipAndShotPointUpAtAngleZeroAndRightAtNinety) {
     StartFrame({0.0f, 0.0f, 0.0f});
     VXDrawSprite(*c.texture, X, Y, c.angle, Size, Size, 1.0f);
     int count = 0;
-    const Point tip = CentreOf(ReadBack(), c.tip, count);
+    const Point tip = CentreOf(ReadBackBuffer(), c.tip, count);
     ASSERT_GT(count, 0);
     // Straight up turned clockwise by the angle.
     const double a = c.angle * Pi / 180.0;
@@ -170,7 +125,7 @@ TEST_F(TexturesWindow, EnemyPicturesShowTheBackgroundWhereTheyAreClear) {
     SCOPED_TRACE("enemy " + std::to_string(k));
     StartFrame(background);
     VXDrawSprite(EnemyTextures[k], 400.0f, 300.0f, 0.0f, 64.0f, 64.0f, 1.0f);
-    const Image frame = ReadBack();
+    const Image frame = ReadBackBuffer();
     const Picture32 &picture = *pictures[k - 1];
     int32_t clear = 0, wrong = 0;
     for (int32_t c = 0; c < 32; ++c)
@@ -197,10 +152,10 @@ TEST_F(TexturesWindow, DebrisNeverHidesTheBackgroundCompletely) {
   for (const int32_t *texture : {&DebrisTextureA, &DebrisTextureB}) {
     StartFrame({0.0f, 0.0f, 0.0f});
     VXDrawSprite(*texture, 400.0f, 300.0f, 0.0f, Size, Size, 1.0f);
-    const Image overBlack = ReadBack();
+    const Image overBlack = ReadBackBuffer();
     StartFrame({1.0f, 1.0f, 1.0f});
     VXDrawSprite(*texture, 400.0f, 300.0f, 0.0f, Size, Size, 1.0f);
-    const Image overWhite = ReadBack();
+    const Image overWhite = ReadBackBuffer();
     int32_t hidden = 0, faint = 0;
     for (int32_t y = Top; y < Top + Size; ++y)
       for (int32_t x = Left; x < Left + Size; ++x) {

@@ -16,6 +16,7 @@
 
 #include "gfx/vexlin.h"
 #include "support/screenshot.h"
+#include "support/game_window.h"
 #include "support/virtual_display.h"
 
 namespace {
@@ -65,35 +66,14 @@ struct Point {
 class VexlinWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    display = std::make_unique<VirtualDisplay>();
-    if (!StartVirtualDisplay(*display)) {
-      setupError = "virtual display: " + display->error;
-      return;
-    }
-    setenv("DISPLAY", display->name.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-      setupError = std::string("SDL_Init: ") + SDL_GetError();
-      return;
-    }
-    // The game's window: 5/5/5 colour, 16-bit depth, double buffered.
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    VXInit(Width, Height);
-    if (SDL_SetVideoMode(Width, Height, 32, SDL_OPENGL) == nullptr) {
-      setupError = std::string("SDL_SetVideoMode: ") + SDL_GetError();
+    if (!OpenGameWindow(window)) {
+      setupError = window.error;
       return;
     }
     SDL_WM_SetCaption(Caption, nullptr);
   }
 
-  static void TearDownTestSuite() {
-    SDL_Quit();  // off the server before it goes
-    display.reset();
-  }
+  static void TearDownTestSuite() { CloseGameWindow(window); }
 
   void SetUp() override {
     ASSERT_TRUE(setupError.empty()) << setupError;
@@ -111,39 +91,12 @@ class VexlinWindow : public ::testing::Test {
     VXDrawingRGB(1.0f, 1.0f, 1.0f, 1.0f);
   }
 
-  // The back buffer, top row first. GL's entry points come through SDL, so
-  // only the drawing layer links the GL library.
-  static Image ReadBack() {
-    using Finish = void (*)();
-    using ReadBuffer = void (*)(GLenum);
-    using PixelStore = void (*)(GLenum, GLint);
-    using ReadPixels = void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void *);
-    const auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
-    const auto readBuffer = reinterpret_cast<ReadBuffer>(SDL_GL_GetProcAddress("glReadBuffer"));
-    const auto pixelStore = reinterpret_cast<PixelStore>(SDL_GL_GetProcAddress("glPixelStorei"));
-    const auto readPixels = reinterpret_cast<ReadPixels>(SDL_GL_GetProcAddress("glReadPixels"));
-    Image image = MakeImage(Width, Height);
-    if (finish == nullptr || readBuffer == nullptr || pixelStore == nullptr || readPixels == nullptr) {
-      ADD_FAILURE() << "no GL read-back functions";
-      return image;
-    }
-    finish();
-    readBuffer(GL_BACK);
-    pixelStore(GL_PACK_ALIGNMENT, 1);
-    std::vector<uint8_t> bottomUp(static_cast<size_t>(3 * Width * Height));
-    readPixels(0, 0, Width, Height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-    const size_t row = 3 * Width;
-    for (int32_t y = 0; y < Height; ++y)
-      std::copy_n(&bottomUp[row * static_cast<size_t>(Height - 1 - y)], row,
-                  &image.rgb[row * static_cast<size_t>(y)]);
-    return image;
-  }
 
-  static std::unique_ptr<VirtualDisplay> display;
+  static GameWindow window;
   static std::string setupError;
 };
 
-std::unique_ptr<VirtualDisplay> VexlinWindow::display;
+GameWindow VexlinWindow::window;
 std::string VexlinWindow::setupError;
 
 void ExpectColour(const Image &frame, int32_t x, int32_t y, Rgb expected, const std::string &what) {
@@ -170,7 +123,7 @@ TEST_F(VexlinWindow, RainbowRunsFromTheFirstColourAtTopToTheSecondAtBottom) {
   VXPlotterMove(123.0f, 45.0f, 0.0f);
   VXPlotterRotateZ(33.0f);
   VXRainbow(0, 0, 800, 600, 0.4f, 0.1f, 0.2f, 0.1f, 0.05f, 0.05f);
-  const Image frame = ReadBack();
+  const Image frame = ReadBackBuffer();
   for (int32_t y : {0, 150, 300, 450, 599}) {
     const float t = (static_cast<float>(y) + 0.5f) / 600.0f;
     const Rgb expected = RgbFromUnit(0.4f + (0.1f - 0.4f) * t, 0.1f + (0.05f - 0.1f) * t,
@@ -207,7 +160,7 @@ TEST_F(VexlinWindow, FilledShapesLandOnTheirScreenRectangles) {
     VXPlotterMove(400.0f, 350.0f, 0.0f);
     VXPlotterRotateZ(90.0f);
     c.draw();
-    const Image frame = ReadBack();
+    const Image frame = ReadBackBuffer();
     const std::string what = c.what;
     ExpectColour(frame, c.left, c.top, c.colour, what + " top-left");
     ExpectColour(frame, c.right - 1, c.top, c.colour, what + " top-right");
@@ -247,7 +200,7 @@ TEST_F(VexlinWindow, BlendingOfBoxesAndPointsFollowsTheSwitch) {
     } else {
       VXBox2D(190, 190, 20, 20, 1.0f, 0.0f, 0.0f, 0.5f);
     }
-    ExpectColour(ReadBack(), 200, 200, c.expected, c.what);
+    ExpectColour(ReadBackBuffer(), 200, 200, c.expected, c.what);
   }
 }
 
@@ -264,7 +217,7 @@ TEST_F(VexlinWindow, SpritesBlendAndLeaveTheBlendSwitchAsTheyFoundIt) {
     if (blendBefore) VXAlphaMaskBlendOn();
     VXDrawSprite(texture, 100.0f, 100.0f, 0.0f, 32.0f, 32.0f, 0.5f);
     VXBox2D(300, 300, 20, 20, 1.0f, 0.0f, 0.0f, 0.5f);
-    const Image frame = ReadBack();
+    const Image frame = ReadBackBuffer();
     ExpectColour(frame, 100, 100, halfWhiteOverBlue, "half-opaque sprite");
     ExpectColour(frame, 310, 310, blendBefore ? halfRedOverBlue : Red, "box after the sprite");
   }
@@ -299,7 +252,7 @@ TEST_F(VexlinWindow, SpritesPointWhereTheirAngleSays) {
     VXPlotterMove(400.0f, 350.0f, 0.0f);
     VXPlotterRotateZ(c.plotterAngle);
     VXDrawSprite(texture, c.x, c.y, c.angle, 64.0f, 64.0f, 1.0f);
-    const Image frame = ReadBack();
+    const Image frame = ReadBackBuffer();
     const std::string what = "plotter " + std::to_string(c.plotterAngle) + ", sprite " +
                              std::to_string(c.angle);
     const int32_t cx = static_cast<int32_t>(c.centre.x), cy = static_cast<int32_t>(c.centre.y);
@@ -330,7 +283,7 @@ TEST_F(VexlinWindow, ColumnMajorPicturesAreNotTransposed) {
     StartFrame();
     VXDrawTexture(texture, c.x, c.y, static_cast<float>(Edge * c.scale),
                   static_cast<float>(Edge * c.scale), 1.0f, 1.0f, 1.0f, 1.0f);
-    const Image frame = ReadBack();
+    const Image frame = ReadBackBuffer();
     for (int32_t col = 0; col < Edge; ++col)
       for (int32_t row = 0; row < Edge; ++row) {
         const Rgba p = colour(col, row);
@@ -363,7 +316,7 @@ TEST_F(VexlinWindow, FontLettersShowInTheTintAtTheirTopLeftCorner) {
   VXDrawTexture(shape, 250.0f, 100.0f, 32.0f, 32.0f, 1.0f, 0.5f, 0.0f, 1.0f);
   VXDrawTexture(solid, 300.0f, 100.0f, 16.0f, 16.0f, 0.0f, 1.0f, 0.0f, 1.0f);
   VXDrawTexture(blank, 350.0f, 100.0f, 16.0f, 16.0f, 1.0f, 1.0f, 1.0f, 1.0f);
-  const Image frame = ReadBack();
+  const Image frame = ReadBackBuffer();
   const Rgb tint = RgbFromUnit(1.0f, 0.5f, 0.0f);
   for (int32_t c = 0; c < 16; ++c)
     for (int32_t r = 0; r < 16; ++r) {
@@ -404,12 +357,12 @@ TEST_F(VexlinWindow, BadTablesAndUnknownHandlesDrawNothing) {
   EXPECT_EQ(VXCatch1BPLFontLetter(nullptr, 768, 16, 0), 0);
 
   VXBox2D(0, 0, 800, 600, 0.0f, 0.0f, 1.0f, 1.0f);
-  const Image before = ReadBack();
+  const Image before = ReadBackBuffer();
   for (int32_t handle : {0, -1, 999999}) {
     VXDrawSprite(handle, 400.0f, 300.0f, 0.0f, 200.0f, 200.0f, 1.0f);
     VXDrawTexture(handle, 100.0f, 100.0f, 200.0f, 200.0f, 1.0f, 0.0f, 0.0f, 1.0f);
   }
-  EXPECT_TRUE(ReadBack().rgb == before.rgb) << "a handle no catch gave drew something";
+  EXPECT_TRUE(ReadBackBuffer().rgb == before.rgb) << "a handle no catch gave drew something";
 }
 
 // After Reset, Move(400, 350), RotateZ(a) a point p shows at (400, 350) + p
@@ -433,7 +386,7 @@ TEST_F(VexlinWindow, PointsLandWhereTheTurnSays) {
     const Point want{400 + c.x * std::cos(a) - c.y * std::sin(a),
                      350 + c.x * std::sin(a) + c.y * std::cos(a)};
     int lit = 0;
-    const Point got = LitCentre(ReadBack(), lit);
+    const Point got = LitCentre(ReadBackBuffer(), lit);
     const std::string what = "angle " + std::to_string(c.angle) + " point (" + std::to_string(c.x) +
                              ", " + std::to_string(c.y) + ")";
     EXPECT_EQ(lit, 9) << what << ": a size-3 point covers 3 x 3 pixels";
@@ -485,7 +438,7 @@ TEST_F(VexlinWindow, SaveAndLoadKeepOneTransform) {
     VXPlotSize(3.0f);
     VXPlot2D(100, 0);
     int lit = 0;
-    const Point got = LitCentre(ReadBack(), lit);
+    const Point got = LitCentre(ReadBackBuffer(), lit);
     EXPECT_EQ(lit, 9) << c.what;
     EXPECT_NEAR(got.x, c.want.x, 1.0) << c.what;
     EXPECT_NEAR(got.y, c.want.y, 1.0) << c.what;
@@ -518,7 +471,7 @@ TEST_F(VexlinWindow, ShadowBorderIsLightTopLeftAndDarkBottomRight) {
     StartFrame();
     VXLineSize(c.lineWidth);
     VXShadowBorder2D(550, 410, 200, 80, 0.6f, 0.4f, 0.5f, 0.4f, 0.2f, 0.3f, 1.0f);
-    const Image frame = ReadBack();
+    const Image frame = ReadBackBuffer();
     for (const Probe &p : c.probes)
       ExpectColour(frame, p.x, p.y, p.colour, "line width " + std::to_string(c.lineWidth));
   }
@@ -528,7 +481,7 @@ TEST_F(VexlinWindow, ClsClearsToBlack) {
   VXBox2D(0, 0, 800, 600, 1.0f, 1.0f, 1.0f, 1.0f);
   VXCls();
   int lit = 0;
-  LitCentre(ReadBack(), lit);
+  LitCentre(ReadBackBuffer(), lit);
   EXPECT_EQ(lit, 0);
 }
 
@@ -538,15 +491,16 @@ TEST_F(VexlinWindow, SwappedFrameShowsInAScreenshotOfTheWindow) {
   VXRainbow(0, 0, 800, 600, 0.4f, 0.1f, 0.2f, 0.1f, 0.05f, 0.05f);
   VXRect2D(0, 0, 800, 20, 0.5f, 0.3f, 0.4f, 0.5f);
   VXBox2D(600, 400, 100, 50, 0.0f, 1.0f, 0.0f, 1.0f);
-  const Image drawn = ReadBack();
+  const Image drawn = ReadBackBuffer();
   VXFlush();
   SDL_GL_SwapBuffers();
-  const XWindowId window = FindWindow(display->name, Caption);
-  ASSERT_NE(window, 0ul);
-  EXPECT_EQ(WindowTitle(display->name, window), Caption);
+  const std::string &server = window.display->name;
+  const XWindowId shown = FindWindow(server, Caption);
+  ASSERT_NE(shown, 0ul);
+  EXPECT_EQ(WindowTitle(server, shown), Caption);
   Image shot;
   std::string error;
-  ASSERT_TRUE(GrabWindow(display->name, window, shot, &error)) << error;
+  ASSERT_TRUE(GrabWindow(server, shown, shot, &error)) << error;
   ASSERT_EQ(shot.width, Width);
   ASSERT_EQ(shot.height, Height);
   for (Point p : {Point{5, 5}, Point{400, 300}, Point{650, 425}, Point{10, 590}}) {
