@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -105,8 +106,10 @@ bool StartVirtualDisplay(VirtualDisplay &display, int width, int height, int tim
   // Only the write end goes to the server.
   fcntl(pipeEnds[1], F_SETFD, 0);
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  display.server = StartProcess({"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0",
-                                 screen, "-nolisten", "tcp", "-noreset"});
+  std::vector<std::string> command = {"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0",
+                                      screen, "-nolisten", "tcp", "-noreset"};
+  command.insert(command.end(), display.serverOptions.begin(), display.serverOptions.end());
+  display.server = StartProcess(command);
   close(pipeEnds[1]);
   if (display.server.pid <= 0) {
     close(pipeEnds[0]);

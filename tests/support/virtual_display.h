@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "process.h"
 
@@ -17,6 +18,7 @@ struct VirtualDisplay {
   std::string name;         // ":N"
   std::string error;        // why StartVirtualDisplay failed
   ChildProcess server;      // the Xvfb process, stopped by its PID only
+  std::vector<std::string> serverOptions;  // more Xvfb options, e.g. {"-extension", "GLX"}
 
   VirtualDisplay() = default;
   VirtualDisplay(const VirtualDisplay &) = delete;

@@ -218,6 +218,20 @@ TEST_F(GameWindowTest, TerminationSignalsEndTheGame) {
   }
 }
 
+// An X server without OpenGL: video starts, the OpenGL mode cannot be set.
+TEST(GameWithoutOpenGLTest, TakesTheDisplayExit) {
+  VirtualDisplay display;
+  display.serverOptions = {"-extension", "GLX"};
+  ASSERT_TRUE(StartVirtualDisplay(display)) << display.error;
+  const ProcessResult result =
+      RunProcess({ZORVANTIKE_BINARY}, {DisplayVariable(display), "SDL_AUDIODRIVER=dummy"}, 10000);
+  ASSERT_TRUE(result.started) << result.error;
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+}
+
 // What is left of stderr without the lines SDL's own back-ends print while
 // they look for a screen (the Wayland client library complains about a
 // missing runtime directory); the game itself must add nothing.
