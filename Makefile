@@ -5,6 +5,7 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+CLASSIC_BUILD ?= build-classic
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
@@ -26,7 +27,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: run test build deps test-deps unit-asan install uninstall docs clean
+.PHONY: run test build deps test-deps unit-asan test-classic install uninstall docs clean
 
 run: deps
 	cmake -S . -B $(BUILD)
@@ -38,6 +39,7 @@ test: test-deps
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) unit-asan
+	$(MAKE) test-classic
 
 # The unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 unit-asan:
@@ -45,6 +47,10 @@ unit-asan:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest -L unit --output-on-failure -j $(JOBS)
+
+# The whole suite once more on the classic SDL 1.2.15, unpacked beside the build.
+test-classic:
+	tests/with_classic_sdl.sh $(CLASSIC_BUILD) $(JOBS)
 
 build: deps
 	cmake -S . -B $(BUILD)
@@ -77,4 +83,4 @@ docs: test-deps
 	  convert $(BUILD)/docs/$$f.png -strip -define png:compression-level=9 docs/$$f.png; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLASSIC_BUILD)

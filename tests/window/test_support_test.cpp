@@ -124,9 +124,15 @@ TEST(VirtualX, TwoServersRunSideBySideAndStopCleanly) {
   EXPECT_EQ(b.height, 480);
 
   const pid_t server = first.server.pid;
+  const int number = first.number;
   StopVirtualDisplay(first);
   EXPECT_FALSE(PidAlive(server));
-  EXPECT_FALSE(PathExists(socket));
+  // Tests running beside this one may already have a new server on the
+  // freed number; then its lock file names that server, not ours.
+  if (PathExists(socket)) {
+    const std::string lock = ReadFileBytes("/tmp/.X" + std::to_string(number) + "-lock");
+    EXPECT_NE(std::atol(lock.c_str()), static_cast<long>(server)) << "the socket outlived its server";
+  }
   EXPECT_EQ(first.number, -1);
 }
 
