@@ -12,7 +12,14 @@ multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-mul
 
 if [ ! -f "$sdl/ready" ]; then
   rm -rf "$sdl" && mkdir -p "$sdl/debs"
-  (cd "$sdl/debs" && apt-get download -q libsdl1.2debian libsdl1.2-dev libcaca0 2>&1 | grep -v '^W: Download is performed unsandboxed' || true)
+  sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
+  download() { (cd "$sdl/debs" && apt-get download -q libsdl1.2debian libsdl1.2-dev libcaca0) 2>&1 \
+                 | grep -v '^W: Download is performed unsandboxed' || true; }
+  download
+  # Package lists may be missing on a fresh machine.
+  if [ "$(ls "$sdl"/debs/*.deb 2>/dev/null | wc -l)" -ne 3 ]; then
+    $sudo apt-get update -q && download
+  fi
   for deb in "$sdl"/debs/*.deb; do dpkg -x "$deb" "$sdl/root"; done
   sed -i "s|^prefix=.*|prefix=$sdl/root/usr|" "$sdl/root/usr/lib/$multiarch/pkgconfig/sdl.pc"
   touch "$sdl/ready"
