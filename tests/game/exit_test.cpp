@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "data/sound_presets.h"
 #include "game/display.h"
 #include "game/startup.h"
+#include "sound/render_sound.h"
 #include "sound/sound_service.h"
 
 namespace {
@@ -15,6 +17,8 @@ namespace {
 // Runs at exit in the child; any output fails the death test's "^$".
 void ComplainIfAudioStillPlays() {
   if (SDL_GetAudioStatus() != SDL_AUDIO_STOPPED) std::fputs("audio still open at exit\n", stderr);
+  // SDL_Quit stops the device too; only a closed service has let go of its channels.
+  if (BusySoundChannels() != 0) std::fputs("sound service still open at exit\n", stderr);
 }
 
 void StartUpWithVideoDriver(const char *driver) {
@@ -44,6 +48,9 @@ void OpenThenQuit() {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::atexit(ComplainIfAudioStillPlays);
   if (OpenSoundService() != 1) std::fputs("no dummy audio\n", stderr);
+  RenderSound(GameSoundPreset(8).text, 8);
+  StartSound(8, SoundFlagLoop);
+  if (BusySoundChannels() != 1) std::fputs("the loop did not start\n", stderr);
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   SDL_Init(SDL_INIT_VIDEO);
   QuitExit();

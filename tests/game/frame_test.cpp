@@ -126,7 +126,10 @@ TEST_F(TitleTest, ALeftReleaseLeftInTheRecordEndsTheFirstFrame) {
 TEST_F(TitleTest, NothingHappeningKeepsTheTitleUp) { EXPECT_EQ(FramesUntilTitleEnds(5), 0); }
 
 TEST_F(TitleTest, OneFrameDrawsTheSkeletonAndBothTexts) {
+  UseCharacterCodesAsLetters();
   TitleFrame();
+  EXPECT_EQ(TextsDrawn(26), (std::vector<std::string>{"ZORVANTIKE 32KB"}));
+  EXPECT_EQ(TextsDrawn(16), (std::vector<std::string>{"INTRO LATER...PRESS LEFT MOUSE"}));
   const std::vector<VXCall> &calls = VXRecordedCalls();
   ASSERT_EQ(calls.size(), 4u + 15u + 30u);
   const std::vector<std::string> skeleton = {"VXScreenMode2D", "VXCls", "VXPlotterReset", "VXRainbow"};

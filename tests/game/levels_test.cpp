@@ -6,10 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "data/sound_presets.h"
+#include "game/flight.h"
 #include "game/random.h"
 #include "game/state.h"
 #include "game/upgrade.h"
 #include "game_fixture.h"
+#include "sound/render_sound.h"
+#include "sound/sound_service.h"
 
 namespace {
 
@@ -97,6 +101,60 @@ TEST_F(LevelTest, CreditsGrowByEachReward) {
   EXPECT_EQ(Score, 0);
   EXPECT_EQ(Level, 0);
   EXPECT_EQ(AccelerationLevel + ReloadLevel + WeaponLevel + MaxSpeedLevel + TurnRateLevel, 20);
+}
+
+TEST_F(LevelTest, EachLevelStartsWithTheShipAndTheScreenReset) {
+  NewGame();
+  for (int32_t level = 1; level <= 2; level++) {
+    // What the last level's play may have left behind.
+    LeftHeld = RightHeld = UpHeld = DownHeld = SpaceHeld = 1;
+    LevelOutcome = 1;
+    UpgradeDone = 1;
+    ShipSpeed = -2.5f;
+    ASSERT_TRUE(BeginLevel());
+    EXPECT_EQ(LeftHeld + RightHeld + UpHeld + DownHeld + SpaceHeld, 0) << level;
+    EXPECT_EQ(LevelOutcome, 0) << level;
+    EXPECT_EQ(UpgradeDone, 0) << level;
+    EXPECT_EQ(ShipSpeed, 0.1f) << level;
+
+    FireTimer = 50.0f;
+    Acceleration = ReloadFrames = MaxSpeed = TurnRate = 0.0f;
+    WeaponPattern = 0;
+    BeginPlay();
+    EXPECT_EQ(FireTimer, 0.0f) << level;
+    EXPECT_EQ(Acceleration, 0.5f);
+    EXPECT_EQ(ReloadFrames, 9.0f);
+    EXPECT_EQ(MaxSpeed, 3.5f);
+    EXPECT_EQ(TurnRate, 2.0f);
+    EXPECT_EQ(WeaponPattern, 4);
+    ClearLevel();
+  }
+}
+
+// The sound service on SDL's dummy audio, with the two sounds levels play.
+class LevelSoundTest : public LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    ASSERT_EQ(OpenSoundService(), 1);
+    for (int32_t soundId : {8, 10}) RenderSound(GameSoundPreset(soundId).text, soundId);
+  }
+  void TearDown() override {
+    CloseSoundService();
+    LevelTest::TearDown();
+  }
+};
+
+TEST_F(LevelSoundTest, TheUpgradeLoopPlaysUntilPlayAndAClearedLevelSounds) {
+  NewGame();
+  ASSERT_TRUE(BeginLevel());
+  EXPECT_EQ(BusySoundChannels(), 1);  // sound 8, looping
+  SDL_Delay(50);
+  EXPECT_EQ(BusySoundChannels(), 1);
+  BeginPlay();
+  EXPECT_EQ(BusySoundChannels(), 0);
+  ClearLevel();
+  EXPECT_EQ(BusySoundChannels(), 1);  // sound 10
 }
 
 TEST_F(LevelTest, EndingALevelEmptiesEveryListButTheStars) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "game/state.h"
@@ -138,6 +140,96 @@ TEST_F(UpgradeTest, DrawsHeadingCreditsPanelsBoxesAndLabels) {
   }
   EXPECT_TRUE(boxesBlended);
   EXPECT_FALSE(blending);
+}
+
+// One text as the recording shows it: where DrawText was told to put it
+// (the first letter stands at x + w + 1), its letter size and colour.
+struct PlacedText {
+  std::string text;
+  double x, y, w, h, r, g, b, a;
+  bool operator==(const PlacedText &o) const {
+    return text == o.text && x == o.x && y == o.y && w == o.w && h == o.h && r == o.r &&
+           g == o.g && b == o.b && a == o.a;
+  }
+};
+std::ostream &operator<<(std::ostream &out, const PlacedText &t) {
+  return out << '"' << t.text << "\" at (" << t.x << ", " << t.y << ") " << t.w << "x" << t.h
+             << " colour " << t.r << ", " << t.g << ", " << t.b << ", " << t.a;
+}
+
+std::vector<PlacedText> PlacedTexts() {
+  std::vector<PlacedText> texts;
+  double nextX = 0;
+  for (const VXCall &call : VXRecordedCalls()) {
+    if (call.name != "VXDrawTexture") continue;
+    const std::vector<double> &a = call.args;
+    const bool continues = !texts.empty() && a[1] == nextX && a[2] == texts.back().y &&
+                           a[3] == texts.back().w && a[4] == texts.back().h &&
+                           a[5] == texts.back().r && a[6] == texts.back().g &&
+                           a[7] == texts.back().b && a[8] == texts.back().a;
+    if (!continues) texts.push_back({"", a[1] - a[3] - 1, a[2], a[3], a[4], a[5], a[6], a[7], a[8]});
+    texts.back().text += static_cast<char>(a[0]);
+    nextX = a[1] + a[3];
+  }
+  return texts;
+}
+
+TEST_F(UpgradeTest, EveryTextStandsInItsPlaceSizeAndColour) {
+  Score = 120;
+  EnemyCount = 25;
+  Level = 4;
+  Credits = 27004;
+  UpgradeFrame();
+  const double w[] = {1.0f, 1.0f, 1.0f, 1.0f};
+  const double p[] = {0.6f, 0.4f, 0.5f, 1.0f};
+  auto white = [&](const char *text, double x, double y, double lw, double lh) {
+    return PlacedText{text, x, y, lw, lh, w[0], w[1], w[2], w[3]};
+  };
+  auto panel = [&](const char *text, double x, double y) {
+    return PlacedText{text, x, y, 10, 10, p[0], p[1], p[2], p[3]};
+  };
+  const std::vector<PlacedText> expected = {
+      white("SCORE:120", 10, 1, 16, 16),       white("ENEMYS:25", 300, 1, 16, 16),
+      white("LEVEL:4", 650, 1, 16, 16),        white("SHIP IMPROVEMENT", 40, 50, 16, 20),
+      white("YOUR SPACECREDITS:", 370, 50, 10, 10), white("27004", 370, 80, 20, 20),
+      panel("SHIP CONTROL", 40, 125),          panel("WEAPON CONTROL", 40, 255),
+      panel("ENERGY CONTROL", 40, 385),
+      white("MAX SPEED", 60, 160, 10, 10),     white("ACCELERATION", 310, 160, 10, 10),
+      white("TURNSPEED", 560, 160, 10, 10),    white("RELOAD TIME", 60, 290, 10, 10),
+      white("WEAPONPOWER", 310, 290, 10, 10),  white("BONUSWEAPON", 560, 290, 10, 10),
+      white("MAX ENERGY", 60, 420, 10, 10),    white("GENERATOR", 310, 420, 10, 10),
+      white("GET READY", 560, 420, 10, 10),
+      white("USE CURSORKEYS TO SELECT - RETURN FOR CHOOSE", 10, 560, 10, 10),
+      white("NOT FINISHED NOW- HIT RETURN", 10, 580, 10, 10),
+  };
+  EXPECT_EQ(PlacedTexts(), expected);
+}
+
+TEST_F(UpgradeTest, DrawsInTheOrderOfTheFrame) {
+  ShipAngle = 21.0f;
+  UpgradeFrame();
+  std::vector<std::string> names;
+  for (const std::string &name : CallNames()) {
+    if (name != "VXDrawTexture") names.push_back(name);
+  }
+  // The stars draw between the turned view and the reset after it.
+  const std::vector<std::string> before = {"VXScreenMode2D", "VXCls", "VXPlotterReset", "VXRainbow",
+                                           "VXPlotterReset", "VXPlotterMove", "VXPlotterRotateZ"};
+  std::vector<std::string> after = {"VXPlotterReset", "VXRect2D", "VXBar2d", "VXBar2d", "VXBar2d",
+                                    "VXAlphaMaskBlendOn"};
+  after.insert(after.end(), 9, "VXBox2D");
+  after.insert(after.end(), {"VXAlphaMaskBlendOff", "VXLineSize", "VXShadowBorder2D", "VXLineSize"});
+  ASSERT_GE(names.size(), before.size() + after.size());
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + before.size()), before);
+  EXPECT_EQ(std::vector<std::string>(names.end() - after.size(), names.end()), after);
+  for (size_t i = before.size(); i < names.size() - after.size(); i++) {
+    EXPECT_NE(names[i], "VXPlotterReset") << "the stars are drawn in the turned view";
+  }
+  EXPECT_EQ(VXRecordedCallsNamed("VXPlotterMove")[0].args, (std::vector<double>{400, 350, 0}));
+  EXPECT_EQ(VXRecordedCallsNamed("VXPlotterRotateZ")[0].args, (std::vector<double>{21}));
+  const std::vector<VXCall> widths = VXRecordedCallsNamed("VXLineSize");
+  EXPECT_EQ(widths[0].args, (std::vector<double>{3}));
+  EXPECT_EQ(widths[1].args, (std::vector<double>{1}));
 }
 
 TEST_F(UpgradeTest, TheStarsDriftBehindTheScreen) {

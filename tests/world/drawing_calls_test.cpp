@@ -56,6 +56,7 @@ const CallsCase CallsCases[] = {
      [] {
        SpawnSpark(3.5f, 4.5f, 50, 1, 0.01f, 1, 0, 1, 0.8f, 0.7f);
        SpawnSpark(-8, 0, 0.5f, 0.25f, 0.5f, 0, 0, 0.1f, 0.2f, 0.3f);  // gone, still plotted
+       SpawnSpark(2.7f, -1.6f, 50, 1, 0.01f, 0, 0, 1, 1, 1);           // nearest, not truncated
      },
      UpdateSparks,
      {{"VXAlphaMaskBlendOn", {}},
@@ -65,6 +66,9 @@ const CallsCase CallsCases[] = {
       {"VXDrawingRGB", {1, 1, 1, 1}},
       {"VXDrawingRGB", {0.1, 0.2, 0.3, -0.25}},
       {"VXPlot2D", {-8, 0}},
+      {"VXDrawingRGB", {1, 1, 1, 1}},
+      {"VXDrawingRGB", {1, 1, 1, 0.99}},
+      {"VXPlot2D", {3, -2}},
       {"VXDrawingRGB", {1, 1, 1, 1}},
       {"VXAlphaMaskBlendOff", {}},
       {"VXPlotSize", {1}}}},

@@ -103,7 +103,7 @@ TEST_F(Enemies, ShipContactBoundary) {
       {3, 15.5f, 0.0f, false},  {3, 0.0f, -15.4f, false}, {3, -9.0f, 12.0f, false},  // 9-12-15
       {3, -9.0f, 11.0f, true},  {1, 18.0f, 24.0f, false}, {1, 18.0f, 23.0f, true},
       {2, 0.0f, 20.0f, false},  {2, 0.0f, 19.0f, true},   {4, -20.0f, 0.0f, false},
-      {4, -19.0f, 0.0f, true},  {4, 0.0f, 0.0f, true},
+      {4, -19.0f, 0.0f, true},  {4, 0.0f, 0.0f, true},   {3, 14.6f, 0.0f, false},  // 14.6 rounds to 15
   };
   for (const ContactCase &c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " at " << c.x << "," << c.y);
@@ -116,6 +116,23 @@ TEST_F(Enemies, ShipContactBoundary) {
     ClearDebris();
     Score = 0;
     StartedSounds().clear();
+  }
+}
+
+// Contact is tested where the enemy is after this update's drift: one unit
+// outside the radius drifting in stays, on the radius drifting in goes.
+TEST_F(Enemies, ShipContactAfterTheDrift) {
+  const std::pair<float, bool> cases[] = {{16.0f, false}, {15.0f, true}};
+  for (const auto &[x, destroyed] : cases) {
+    SCOPED_TRACE(x);
+    PlaceEnemy(3, x, 0.0f)->vx = -1.0f;
+    EnemyCount = 1;
+    UpdateEnemies();
+    EXPECT_EQ(EnemyCount, destroyed ? 0 : 1);
+    EXPECT_EQ(CallsNamed("VXDrawSprite").at(0).args[1], x - 1.0f);
+    ClearEnemies();
+    ClearDebris();
+    VXClearRecording();
   }
 }
 

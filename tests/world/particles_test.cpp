@@ -38,6 +38,32 @@ TEST_F(Particles, LifetimesOfTheGamesParticles) {
   }
 }
 
+// Either limit removes a particle, whichever is passed first, and only once
+// it is below 0: life or alpha exactly 0 (after update 2) still stays.
+TEST_F(Particles, LifeOrAlphaBelowZeroRemoves) {
+  const LifetimeCase cases[] = {
+      {"SparkFadedBeforeItsLifeEnds", true, 50.0f, 0.5f, 0.25f, 3},
+      {"SparkLifeEndsBeforeItFades", true, 2.0f, 1.0f, 0.01f, 3},
+      {"DebrisLifeEndsBeforeItFades", false, 2.0f, 1.0f, -0.01f, 3},
+      {"DebrisFadedBeforeItsLifeEnds", false, 50.0f, 0.5f, -0.25f, 3},
+  };
+  for (const LifetimeCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    EntityList *list = c.spark ? SparkList : DebrisList;
+    if (c.spark) {
+      SpawnSpark(5, 5, c.life, c.alpha, c.fade, 0, 0, 1, 0.8f, 0.7f);
+    } else {
+      SpawnDebris(5, 5, c.life, 40, c.alpha, c.fade, 0, 0, TestDebrisTextureA, 1);
+    }
+    for (int32_t update = 1; update < c.removedAt; update++) {
+      c.spark ? UpdateSparks() : UpdateDebris();
+      ASSERT_EQ(list->Count(), 1) << "removed at update " << update;
+    }
+    c.spark ? UpdateSparks() : UpdateDebris();
+    EXPECT_EQ(list->Count(), 0);
+  }
+}
+
 // A spark is removed by its life while it still shows.
 TEST_F(Particles, HitSparkStillShowsWhenItsLifeEnds) {
   SpawnSpark(0, 0, 50, 1, 0.01f, 0, 0, 1, 0.8f, 0.7f);
