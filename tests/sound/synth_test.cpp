@@ -85,9 +85,20 @@ const SetUpCase SetUpCases[] = {
      [](const SynthState &s) -> double { return s.MaxPeriod; }, 100000, 1e-9},
     // The double one step above the double nearest 0.000001.
     {"SlideDelta of a slide change of 1", [](SoundPreset &p) { p.PitchSlideChange = 1.0f; },
-     [](const SynthState &s) -> double { return s.SlideDelta; }, -0x1.0c6f7a0b5ed8ep-20, 0},
+     [](const SynthState &s) -> double { return s.SlideDelta; }, -std::nextafter(0.000001, 1.0), 0},
     {"Slide grows for a falling pitch", [](SoundPreset &p) { p.PitchSlide = -0.5f; },
      [](const SynthState &s) -> double { return s.Slide; }, 1.00125, 0},
+    // The f64 fields square and cube in double; single-precision powers of
+    // these fields differ in the last bits.
+    {"ExactPeriod of a base pitch of 0.53", [](SoundPreset &p) { p.BasePitch = 0.53f; },
+     [](const SynthState &s) -> double { return s.ExactPeriod; },
+     100.0 / (double{0.53f} * double{0.53f} + 0.001), 0},
+    {"Slide of a slide of -0.31", [](SoundPreset &p) { p.PitchSlide = -0.31f; },
+     [](const SynthState &s) -> double { return s.Slide; },
+     1.0 - double{-0.31f} * double{-0.31f} * double{-0.31f} * 0.01, 0},
+    {"SlideDelta of a slide change of 0.01", [](SoundPreset &p) { p.PitchSlideChange = 0.01f; },
+     [](const SynthState &s) -> double { return s.SlideDelta; },
+     -(double{0.01f} * double{0.01f} * double{0.01f}) * std::nextafter(0.000001, 1.0), 0},
     {"Duty of a square duty of -0.27", [](SoundPreset &p) { p.SquareDuty = -0.27f; },
      [](const SynthState &s) -> double { return s.Duty; }, 0.5f - -0.27f * 0.5f, 0},
     {"HighPassCoefficient squares the cutoff", [](SoundPreset &p) { p.HighPassCutoff = -0.5f; },
@@ -161,17 +172,26 @@ TEST(SynthSetUp, RestartRenewsThePitchAndLeavesNoiseCombAndFiltersAlone) {
 TEST(SynthLoop, RepeatRestartsThePitchSweepEveryRepeatLimitPasses) {
   SoundPreset preset = PlainPreset();
   preset.PitchSlide = -0.5f;
-  preset.RepeatRate = 1.0f;  // every 32 samples
+  preset.PitchSlideChange = 0.5f;  // the slide itself changes
+  preset.DutySweep = 0.5f;         // and so does the duty
+  preset.RepeatRate = 1.0f;        // every 32 samples
   SetUpFresh(preset);
-  std::vector<double> periods;
+  std::vector<double> periods, slides;
+  std::vector<float> duties;
   float sample = 0.0f;
   for (int32_t k = 0; k < 40; ++k) {
     ASSERT_TRUE(SynthPass(&sample));
     periods.push_back(Synth.State.ExactPeriod);
+    slides.push_back(Synth.State.Slide);
+    duties.push_back(Synth.State.Duty);
   }
   EXPECT_GT(periods[30], periods[0]);
   EXPECT_EQ(periods[31], periods[0]);  // pass 32 restarts, then slides once
   EXPECT_EQ(periods[32], periods[1]);
+  EXPECT_NE(slides[30], slides[0]);
+  EXPECT_EQ(slides[31], slides[0]);
+  EXPECT_NE(duties[30], duties[0]);
+  EXPECT_EQ(duties[31], duties[0]);
   EXPECT_EQ(Synth.State.EnvelopeTime, 39);  // the envelope runs on: no attack, 40 passes of sustain
 }
 
@@ -316,6 +336,46 @@ TEST(SynthLoop, CombAndNoiseIndexesStayInRange) {
   EXPECT_TRUE(limited);
 }
 
+// One sub-sample a sample, low-pass off, no high-pass cutoff (the sweep
+// clamps its coefficient up to 0.00001 at once), comb delay 0 (x doubles)
+// and sustain volume 1: sample k is twice the high-pass of the oscillator at
+// phase k mod 398, the period of a base pitch of 0.5.
+TEST(SynthLoop, OscillatorValuesThroughOpenFiltersAndTheDoublingComb) {
+  using Wave = float (*)(float fraction, int32_t phase, const float *noise);
+  const struct {
+    int32_t shape;
+    int32_t passes;  // the noise is drawn anew at the end of the first period
+    Wave wave;
+  } cases[] = {
+      {0, 600, [](float f, int32_t, const float *) { return f < 0.5f ? 0.5f : -0.5f; }},
+      {1, 600, [](float f, int32_t, const float *) { return 1.0f - f * 2.0f; }},
+      {2, 600,
+       [](float f, int32_t, const float *) { return static_cast<float>(std::sin(double{f * 2.0f * 3.1415927f})); }},
+      {3, 397, [](float, int32_t phase, const float *noise) { return noise[phase * 32 / 398]; }},
+  };
+  constexpr int32_t Period = 398;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.shape);
+    SeedRandom(21);
+    SoundPreset preset = PlainPreset();
+    preset.WaveShape = c.shape;
+    preset.ExtraSubSamples = 0;
+    SetUpFresh(preset);
+    const std::vector<float> noise(std::begin(Synth.State.NoiseTable), std::end(Synth.State.NoiseTable));
+    float previous = 0.0f, high = 0.0f, sample = 0.0f;
+    for (int32_t k = 1; k <= c.passes; ++k) {
+      ASSERT_TRUE(SynthPass(&sample));
+      ASSERT_EQ(Synth.State.Period, Period);
+      const int32_t phase = k % Period;
+      const float x = c.wave(static_cast<float>(phase) / static_cast<float>(Period), phase, noise.data());
+      high += x - previous;
+      high -= high * 0.00001f;
+      previous = x;
+      ASSERT_EQ(sample, 2.0f * high) << "sample " << k;
+    }
+  }
+}
+
 TEST(SynthLoop, WithoutTheLowPassTheOscillatorPassesAndTheCoefficientStillSweeps) {
   SoundPreset preset = PlainPreset();  // cutoff exactly 1.0
   preset.LowPassSweep = -1.0f;
@@ -326,6 +386,53 @@ TEST(SynthLoop, WithoutTheLowPassTheOscillatorPassesAndTheCoefficientStillSweeps
   EXPECT_EQ(Synth.State.LowPassVelocity, 0.0f);
   EXPECT_EQ(Synth.State.LowPassOutput, 0.5f);  // the square wave's high level
   EXPECT_LT(Synth.State.LowPassCoefficient, start);
+}
+
+TEST(SynthLoop, LowPassStepsTowardTheOscillatorWithDamping) {
+  SoundPreset preset = PlainPreset();
+  preset.LowPassCutoff = 0.5f;  // coefficient 0.0125, damping 5 * (0.01 + 0.0125)
+  preset.ExtraSubSamples = 0;
+  SetUpFresh(preset);
+  const float coefficient = 0.5f * 0.5f * 0.5f * 0.1f;
+  ASSERT_EQ(Synth.State.LowPassDamping, 5.0f * (0.01f + coefficient));
+  float sample = 0.0f;
+  ASSERT_TRUE(SynthPass(&sample));
+  float velocity = 0.5f * coefficient;  // from rest toward the square's high level
+  velocity -= velocity * Synth.State.LowPassDamping;
+  EXPECT_EQ(Synth.State.LowPassVelocity, velocity);
+  EXPECT_EQ(Synth.State.LowPassOutput, velocity);
+}
+
+// Attack t / L from t = 1, then sustain and decay from t = 0, each to its length.
+TEST(SynthLoop, EnvelopeVolumeOfEveryPassByStage) {
+  SoundPreset preset = PlainPreset();
+  preset.AttackLength = 0.1f;   // 1000 samples each
+  preset.DecayLength = 0.1f;
+  preset.SustainBoost = 0.25f;
+  preset.ExtraSubSamples = 0;
+  SetUpFresh(preset);
+  const SynthState &s = Synth.State;
+  ASSERT_EQ(s.EnvelopeLengths[0], 1000);
+  ASSERT_EQ(s.EnvelopeLengths[1], 1000);
+  ASSERT_EQ(s.EnvelopeLengths[2], 1000);
+  const struct {
+    int32_t stage, firstTime;
+    float (*volume)(float progress);
+  } stages[] = {
+      {0, 1, [](float t) { return t; }},
+      {1, 0, [](float t) { return 1.0f + (1.0f - t) * 2.0f * 0.25f; }},
+      {2, 0, [](float t) { return 1.0f - t; }},
+  };
+  float sample = 0.0f;
+  for (const auto &stage : stages) {
+    for (int32_t t = stage.firstTime; t <= 1000; ++t) {
+      ASSERT_TRUE(SynthPass(&sample));
+      ASSERT_EQ(s.EnvelopeStage, stage.stage);
+      ASSERT_EQ(s.EnvelopeTime, t);
+      ASSERT_EQ(s.EnvelopeVolume, stage.volume(static_cast<float>(t) / 1000.0f)) << "stage " << stage.stage << " t " << t;
+    }
+  }
+  EXPECT_FALSE(SynthPass(&sample));
 }
 
 TEST(SynthLoop, NoiseTableHoldsEvenlySpacedValues) {
