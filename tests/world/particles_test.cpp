@@ -12,11 +12,18 @@ struct LifetimeCase {
   int32_t removedAt;
 };
 
+// The game's particles, then either limit alone: a particle goes once its
+// life or its alpha is below 0, whichever comes first; exactly 0 (after
+// update 2 in the last rows) still stays.
 TEST_F(Particles, LifetimesOfTheGamesParticles) {
   const LifetimeCase cases[] = {
       {"HitSpark", true, 50.0f, 1.0f, 0.01f, 51},
       {"BurstDebris", false, 70.0f, 0.8f, -0.03f, 27},
       {"SplitDebris", false, 70.0f, 0.6f, -0.01f, 61},
+      {"SparkFadedBeforeItsLifeEnds", true, 50.0f, 0.5f, 0.25f, 3},
+      {"SparkLifeEndsBeforeItFades", true, 2.0f, 1.0f, 0.01f, 3},
+      {"DebrisLifeEndsBeforeItFades", false, 2.0f, 1.0f, -0.01f, 3},
+      {"DebrisFadedBeforeItsLifeEnds", false, 50.0f, 0.5f, -0.25f, 3},
   };
   for (const LifetimeCase &c : cases) {
     SCOPED_TRACE(c.name);
@@ -35,32 +42,6 @@ TEST_F(Particles, LifetimesOfTheGamesParticles) {
     EXPECT_EQ(list->Count(), 0);
     // Drawn once more in the update in which it goes.
     EXPECT_EQ(CallsNamed(c.spark ? "VXPlot2D" : "VXDrawSprite").size(), 1u);
-  }
-}
-
-// Either limit removes a particle, whichever is passed first, and only once
-// it is below 0: life or alpha exactly 0 (after update 2) still stays.
-TEST_F(Particles, LifeOrAlphaBelowZeroRemoves) {
-  const LifetimeCase cases[] = {
-      {"SparkFadedBeforeItsLifeEnds", true, 50.0f, 0.5f, 0.25f, 3},
-      {"SparkLifeEndsBeforeItFades", true, 2.0f, 1.0f, 0.01f, 3},
-      {"DebrisLifeEndsBeforeItFades", false, 2.0f, 1.0f, -0.01f, 3},
-      {"DebrisFadedBeforeItsLifeEnds", false, 50.0f, 0.5f, -0.25f, 3},
-  };
-  for (const LifetimeCase &c : cases) {
-    SCOPED_TRACE(c.name);
-    EntityList *list = c.spark ? SparkList : DebrisList;
-    if (c.spark) {
-      SpawnSpark(5, 5, c.life, c.alpha, c.fade, 0, 0, 1, 0.8f, 0.7f);
-    } else {
-      SpawnDebris(5, 5, c.life, 40, c.alpha, c.fade, 0, 0, TestDebrisTextureA, 1);
-    }
-    for (int32_t update = 1; update < c.removedAt; update++) {
-      c.spark ? UpdateSparks() : UpdateDebris();
-      ASSERT_EQ(list->Count(), 1) << "removed at update " << update;
-    }
-    c.spark ? UpdateSparks() : UpdateDebris();
-    EXPECT_EQ(list->Count(), 0);
   }
 }
 
