@@ -12,9 +12,9 @@
 
 #include "game/levels.h"
 #include "game/play.h"
-#include "game/random.h"
+#include "base/random.h"
 #include "game/startup.h"
-#include "game/state.h"
+#include "base/state.h"
 #include "game/title.h"
 #include "support/process.h"
 #include "support/screenshot.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/sound_presets.h"
-#include "game/random.h"
+#include "base/random.h"
 #include "sound/render_sound.h"
 #include "sound/sound_service.h"
 #include "sound/synth.h"

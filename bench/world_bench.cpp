@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "game/random.h"
-#include "game/state.h"
+#include "base/random.h"
+#include "base/state.h"
 #include "gfx/vexlin.h"
 #include "gfx/vexlin_record.h"
 #include "world/enemies.h"

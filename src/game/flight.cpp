@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "game/state.h"
+#include "base/state.h"
 #include "sound/sound_service.h"
 #include "world/shots.h"
 

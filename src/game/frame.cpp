@@ -1,7 +1,7 @@
 #include "game/frame.h"
 
-#include "game/clock.h"
-#include "game/state.h"
+#include "base/clock.h"
+#include "base/state.h"
 #include "gfx/vexlin.h"
 
 namespace {

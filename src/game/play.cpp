@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "game/clock.h"
+#include "base/clock.h"
 #include "game/display.h"
 #include "game/flight.h"
 #include "game/frame.h"
-#include "game/state.h"
+#include "base/state.h"
 #include "gfx/font.h"
 #include "gfx/vexlin.h"
 #include "world/enemies.h"

@@ -4,7 +4,7 @@
 
 #include "game/display.h"
 #include "game/levels.h"
-#include "game/state.h"
+#include "base/state.h"
 #include "gfx/font.h"
 #include "gfx/textures.h"
 #include "gfx/vexlin.h"

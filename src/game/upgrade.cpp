@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "game/clock.h"
+#include "base/clock.h"
 #include "game/display.h"
 #include "game/frame.h"
 #include "game/play.h"
-#include "game/state.h"
+#include "base/state.h"
 #include "gfx/font.h"
 #include "gfx/vexlin.h"
 #include "world/stars.h"
@@ -33,7 +33,8 @@ const char *const BoxLabels[BoxCount] = {
     "MAX SPEED",  "ACCELERATION", "TURNSPEED",  "RELOAD TIME", "WEAPONPOWER",
     "BONUSWEAPON", "MAX ENERGY",  "GENERATOR", "GET READY",
 };
-// Every box is the selected one: the cursor keys do not move it yet.
+// Box 9, "GET READY", is the selected box in every frame: the cursor keys
+// do not move the selection yet.
 constexpr int32_t SelectedBox = 8;
 // The cursor keys are looked at on every seventh frame only.
 constexpr int32_t InputDelayFrames = 6;

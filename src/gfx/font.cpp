@@ -1,7 +1,7 @@
 #include "gfx/font.h"
 
 #include "data/font_glyphs.h"
-#include "game/state.h"
+#include "base/state.h"
 #include "gfx/vexlin.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "data/pictures/pixel_art.h"
 #include "data/pictures/ship.h"
 #include "data/pictures/shot.h"
-#include "game/state.h"
+#include "base/state.h"
 #include "gfx/vexlin.h"
 
 // The art reads row by row; the tables are turned into columns here, once,

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "game/random.h"
+#include "base/random.h"
 
 Synthesizer Synth;
 

@@ -1,6 +1,6 @@
 #include "world/enemies.h"
 
-#include "game/random.h"
+#include "base/random.h"
 #include "gfx/vexlin.h"
 #include "world/particles.h"
 #include "world/world.h"

@@ -1,6 +1,6 @@
 #include "world/stars.h"
 
-#include "game/random.h"
+#include "base/random.h"
 #include "gfx/vexlin.h"
 #include "world/world.h"
 

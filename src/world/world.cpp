@@ -1,6 +1,6 @@
 #include "world/world.h"
 
-#include "game/random.h"
+#include "base/random.h"
 #include "sound/sound_service.h"
 
 SoundStarter WorldStartSound = StartSound;

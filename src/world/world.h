@@ -8,7 +8,7 @@
 #include <xmmintrin.h>
 #endif
 
-#include "game/state.h"
+#include "base/state.h"
 #include "world/entity_list.h"
 
 constexpr float WorldHalfEdge = 1000.0f;  // the world square is -1000..1000 on each axis

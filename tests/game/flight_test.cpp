@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "game/state.h"
+#include "base/state.h"
 #include "game_fixture.h"
 #include "world/entity_list.h"
 #include "world/shots.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/state.h"
+#include "base/state.h"
 #include "game/title.h"
 #include "game_fixture.h"
 

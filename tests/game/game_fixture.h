@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/clock.h"
-#include "game/state.h"
+#include "base/clock.h"
+#include "base/state.h"
 #include "gfx/vexlin_record.h"
 #include "world/enemies.h"
 #include "world/entity_list.h"

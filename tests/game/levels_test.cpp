@@ -8,8 +8,8 @@
 
 #include "data/sound_presets.h"
 #include "game/flight.h"
-#include "game/random.h"
-#include "game/state.h"
+#include "base/random.h"
+#include "base/state.h"
 #include "game/upgrade.h"
 #include "game_fixture.h"
 #include "sound/render_sound.h"

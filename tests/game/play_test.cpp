@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/flight.h"
-#include "game/state.h"
+#include "base/state.h"
 #include "game_fixture.h"
 #include "world/enemies.h"
 #include "world/entity_list.h"

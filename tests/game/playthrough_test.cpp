@@ -9,8 +9,8 @@
 #include "game/flight.h"
 #include "game/levels.h"
 #include "game/play.h"
-#include "game/random.h"
-#include "game/state.h"
+#include "base/random.h"
+#include "base/state.h"
 #include "game/upgrade.h"
 #include "game_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/state.h"
+#include "base/state.h"
 #include "gfx/font.h"
 #include "gfx/vexlin_record.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/pictures/pixel_art.h"
-#include "game/state.h"
+#include "base/state.h"
 #include "gfx/textures.h"
 #include "gfx/vexlin_record.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "game/state.h"
+#include "base/state.h"
 #include "gfx/textures.h"
 #include "gfx/vexlin.h"
 #include "support/screenshot.h"

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/random.h"
-#include "game/state.h"
+#include "base/random.h"
+#include "base/state.h"
 #include "gfx/vexlin_record.h"
 #include "world/enemies.h"
 #include "world/entity_list.h"

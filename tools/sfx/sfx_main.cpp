@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "data/sound_presets.h"
-#include "game/random.h"
+#include "base/random.h"
 #include "sound/preset.h"
 #include "sound/render_sound.h"
 

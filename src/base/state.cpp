@@ -1,4 +1,4 @@
-#include "game/state.h"
+#include "base/state.h"
 
 float FrameFactor;
 int32_t LastFrameTime;
