@@ -24,7 +24,7 @@ int32_t ReadClock() {
 }
 
 void SleepMilliseconds(int32_t ms) {
-  if (ms <= 0) return;
+  if (ms <= 0 || TestClock) return;
   timespec pause{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
   while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
   }

@@ -9,5 +9,7 @@ int32_t ReadClock();
 void SleepMilliseconds(int32_t ms);
 
 // Tests replace the clock with a source of their own; the game never does.
+// While one is set, SleepMilliseconds returns at once: the test's time
+// moves only when the test moves it.
 using ClockSource = int32_t (*)();
 void SetClockSource(ClockSource source);  // nullptr restores the real clock

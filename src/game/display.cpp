@@ -13,6 +13,8 @@ namespace {
 constexpr int32_t KeyRepeatDelay = 200;    // ms before a held key repeats
 constexpr int32_t KeyRepeatInterval = 2;   // ms between repeats
 
+FrameShownHook FrameShown;
+
 // SDL turns these into quit events, which no screen of the game looks at;
 // give them back their usual meaning so Ctrl-C and kill still end the game.
 void RestoreTerminationSignals() {
@@ -51,8 +53,11 @@ void OpenDisplay(int32_t width, int32_t height, int32_t depth, const char *capti
 
 int32_t FlipDisplay() {
   SDL_GL_SwapBuffers();
+  if (FrameShown) FrameShown();
   return 0;
 }
+
+void SetFrameShownHook(FrameShownHook hook) { FrameShown = hook; }
 
 void QuitExit() {
   SDL_Quit();

@@ -13,6 +13,11 @@ inline constexpr char WindowCaption[] = ".:Zorvantike32k:. .:Kw^Bel:.  .:ux:.";
 void OpenDisplay(int32_t width, int32_t height, int32_t depth, const char *caption);
 int32_t FlipDisplay();
 
+// Tests step the screens' loops through this: it runs at the end of every
+// FlipDisplay, when a frame has drawn everything. The game sets none.
+using FrameShownHook = void (*)();
+void SetFrameShownHook(FrameShownHook hook);  // nullptr: none
+
 // Escape during play, after the level's lists are cleared.
 [[noreturn]] void QuitExit();
 // No video: the sound service is closed, SDL is left as it is.

@@ -46,6 +46,7 @@ HeldSound Sounds[SoundNumberCount];
 Channel Channels[SoundChannelCount];
 SDL_AudioSpec Device;            // the format the device was opened with
 int32_t ServiceOpen = 0;
+SoundStartWatcher StartWatcher = nullptr;
 int32_t AudioStartedHere = 0;    // the audio subsystem is ours to quit
 
 // Mixes one channel's next `length` bytes; a looped sound wraps as often as
@@ -231,6 +232,7 @@ void RegisterSound(int32_t number, const uint8_t *image, int32_t length) {
 }
 
 void StartSound(int32_t number, int32_t flags) {
+  if (StartWatcher) StartWatcher(number, flags);
   if (!ServiceOpen || !ValidNumber(number)) return;
   SDL_LockAudio();
   if (Sounds[number].length > 0) {
@@ -243,6 +245,8 @@ void StartSound(int32_t number, int32_t flags) {
   }
   SDL_UnlockAudio();
 }
+
+void WatchSoundStarts(SoundStartWatcher watcher) { StartWatcher = watcher; }
 
 void SilenceSound(int32_t number) {
   if (!ServiceOpen || !ValidNumber(number)) return;

@@ -31,3 +31,7 @@ void CloseSoundService();
 
 // For tests: the channels playing a sound now.
 int32_t BusySoundChannels();
+// For tests: a watcher told of every StartSound, open or closed, before it
+// plays anything. The game sets none.
+using SoundStartWatcher = void (*)(int32_t number, int32_t flags);
+void WatchSoundStarts(SoundStartWatcher watcher);  // nullptr: none

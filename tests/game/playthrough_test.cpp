@@ -2,17 +2,26 @@
 // turns toward the nearest enemy, thrusts when it is far and keeps firing.
 #include <gtest/gtest.h>
 
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "game/display.h"
 #include "game/flight.h"
 #include "game/levels.h"
 #include "game/play.h"
+#include "game/title.h"
 #include "base/random.h"
 #include "base/state.h"
 #include "game/upgrade.h"
 #include "game_fixture.h"
+#include "gfx/font.h"
+#include "gfx/textures.h"
+#include "sound/sound_service.h"
 
 namespace {
 
@@ -111,6 +120,412 @@ TEST_F(PlaythroughTest, APilotClearsTheFirstThreeLevels) {
   EXPECT_EQ(Score, 10 * (1 + 4 * 7 + 40));
   EXPECT_EQ(Credits, 27004);
   EXPECT_EQ(Level, 3);
+}
+
+
+// The whole game replayed: the title, the five levels and the title again,
+// through the loops main() runs, each frame stepped by the frame-shown hook.
+
+// 64-bit FNV-1a over a canonical byte stream: integers little-endian, a
+// double by its bit pattern, a name by its bytes and a closing 0.
+class Digest {
+ public:
+  void Byte(uint8_t byte) { value_ = (value_ ^ byte) * 1099511628211ull; }
+  void Word(uint32_t word) {
+    for (int32_t i = 0; i < 4; i++) Byte(static_cast<uint8_t>(word >> (8 * i)));
+  }
+  void Real(double real) {
+    uint64_t bits;
+    std::memcpy(&bits, &real, sizeof bits);
+    for (int32_t i = 0; i < 8; i++) Byte(static_cast<uint8_t>(bits >> (8 * i)));
+  }
+  void Call(const VXCall &call) {
+    for (char c : call.name) Byte(static_cast<uint8_t>(c));
+    Byte(0);
+    Word(static_cast<uint32_t>(call.args.size()));
+    for (double arg : call.args) Real(arg);
+  }
+  uint64_t Value() const { return value_; }
+
+ private:
+  uint64_t value_ = 14695981039346656037ull;
+};
+
+// One stage of the game: a title screen, or a level's upgrade screen and play.
+struct Stage {
+  const char *name;
+  int32_t frames;
+  uint64_t draws;        // every VX call of its frames, in order
+  uint64_t sounds;       // every sound started, (number, flags) in order
+  int32_t soundStarts;
+  int32_t score, credits;                         // once it is over: a level's reward paid
+  int32_t enemies, shots, sparks, debris, stars;  // list sizes after its last frame
+};
+
+constexpr int32_t ReplayStages = 7;
+const char *const StageNames[ReplayStages] = {"title",   "level 1", "level 2",    "level 3",
+                                              "level 4", "level 5", "title again"};
+constexpr uint64_t ReplaySeed = 2026;
+constexpr int32_t ReplayFrameMs = 17;
+constexpr int32_t TitleFrames = 40;    // the left button goes down after frame 35, up in frame 40
+constexpr int32_t UpgradeFrames = 12;  // Return goes down after the 12th upgrade frame
+constexpr int32_t FrameLimit = 40000;  // a lost pilot: the level is cut short
+
+// The expected replay. ZORVANTIKE_REPLAY_UPDATE=1 prints these rows and the
+// frame marks of replay_frames.inc ready to paste; regenerate them only for
+// a deliberate change of what the game draws or plays, named in the commit.
+// A row must hold on every build; one that differs is a fault to find first.
+// A build that keeps a difference of its platform's own (its libm's sine,
+// say) gets its rows next to these, with the cause named:
+//   #if defined(__i386__)  // why
+//       {"level 1", ...},
+//   #else
+//       {"level 1", ...},
+//   #endif
+// and its marks in a replay_frames file of its own, chosen the same way.
+// clang-format off
+const Stage ExpectedStages[ReplayStages] = {
+    {"title", 40, 0x5a7c3d2ae09a14a5ull, 0xcbf29ce484222325ull, 0, 0, 4, 0, 0, 0, 0, 201},
+    {"level 1", 176, 0x7dd902b61d575bdbull, 0x597fc7017efe71d7ull, 26, 10, 25004, 0, 32, 20, 6, 201},
+    {"level 2", 1190, 0x0f4ab61b8c667f81ull, 0x6df0c7db14248e36ull, 234, 290, 26004, 0, 22, 48, 20, 201},
+    {"level 3", 2282, 0x0777e60ba8f6ef93ull, 0xb32f5f23a2eab0f5ull, 495, 690, 27004, 0, 33, 20, 6, 201},
+    {"level 4", 2542, 0x9f2f8a2761f3b006ull, 0x0363c1e95f8968d7ull, 548, 1340, 32004, 0, 26, 28, 16, 201},
+    {"level 5", 4642, 0xb77246f799197feeull, 0x7a07af6d2c248f57ull, 1196, 3090, 37004, 0, 29, 40, 20, 201},
+    {"title again", 40, 0x5a7c3d2ae09a14a5ull, 0xcbf29ce484222325ull, 0, 3090, 37004, 0, 0, 0, 0, 201},
+};
+// clang-format on
+
+// One mark a frame of each stage: six bits of the stage's running digest
+// after that frame, so a difference is placed at its first frame.
+const char *const ExpectedFrameMarks[ReplayStages] = {
+#include "replay_frames.inc"
+};
+
+char FrameMark(uint64_t digest) {
+  static const char Marks[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz+/";
+  digest ^= digest >> 32;
+  digest ^= digest >> 16;
+  digest ^= digest >> 8;
+  return Marks[digest & 63];
+}
+
+// A sound start in a frame's stream: before the VX call at `position`.
+struct StartedSound {
+  size_t position;
+  int32_t number, flags;
+};
+
+VXCall SoundCall(const StartedSound &sound) { return {"StartSound", {double(sound.number), double(sound.flags)}}; }
+
+struct StageRun {
+  int32_t level = 0;
+  Stage got{};
+  Digest draws, sounds, stream;  // stream: calls and sound starts together
+  std::string marks;
+  std::vector<VXCall> tail;  // sounds started after its last frame
+  std::vector<VXCall> kept;  // the stream of the frame asked for
+};
+
+// What the hooks see. Sounds go to the stage of the Level they start in:
+// the cleared-level sound to its level, the upgrade loop to the next one.
+class Replay {
+ public:
+  Replay(int32_t keepStage, int32_t keepFrame) : keepStage_(keepStage), keepFrame_(keepFrame) {}
+
+  void SoundStarted(int32_t number, int32_t flags) {
+    FollowLevel();
+    StageRun &stage = stages_.back();
+    stage.sounds.Word(static_cast<uint32_t>(number));
+    stage.sounds.Word(static_cast<uint32_t>(flags));
+    stage.got.soundStarts++;
+    sounds_.push_back({VXRecordedCalls().size(), number, flags});
+  }
+
+  void FrameShown() {
+    FollowLevel();
+    StageRun &stage = stages_.back();
+    TakeFrameStream(stage);
+    stage.marks += FrameMark(stage.stream.Value());
+    stage.got.frames++;
+    stage.got.enemies = EnemyList->Count();
+    stage.got.shots = ShotList->Count();
+    stage.got.sparks = SparkList->Count();
+    stage.got.debris = DebrisList->Count();
+    stage.got.stars = StarList->Count();
+    testclock::Now += ReplayFrameMs;
+    PushForNextFrame(stage);
+  }
+
+  void Finish() { CloseStage(); }
+  const std::vector<StageRun> &Stages() const { return stages_; }
+
+ private:
+  // The level flow runs between two frames; a new Level is a new stage.
+  void FollowLevel() {
+    if (!stages_.empty() && stages_.back().level == Level) return;
+    CloseStage();
+    const size_t index = stages_.size();
+    stages_.emplace_back();
+    stages_.back().level = Level;
+    stages_.back().got.name = index < ReplayStages ? StageNames[index] : "extra";
+    inPlay_ = false;
+  }
+
+  void TakeFrameStream(StageRun &stage) {
+    const bool keep = static_cast<int32_t>(stages_.size()) - 1 == keepStage_ && stage.got.frames == keepFrame_;
+    const std::vector<VXCall> &calls = VXRecordedCalls();
+    size_t sound = 0;
+    for (size_t i = 0; i <= calls.size(); i++) {
+      for (; sound < sounds_.size() && sounds_[sound].position == i; sound++) {
+        const VXCall call = SoundCall(sounds_[sound]);
+        stage.stream.Call(call);
+        if (keep) stage.kept.push_back(call);
+      }
+      if (i == calls.size()) break;
+      stage.draws.Call(calls[i]);
+      stage.stream.Call(calls[i]);
+      if (keep) stage.kept.push_back(calls[i]);
+    }
+    sounds_.clear();
+    VXClearRecording();
+  }
+
+  void CloseStage() {
+    if (stages_.empty()) return;
+    StageRun &stage = stages_.back();
+    for (const StartedSound &sound : sounds_) {
+      stage.tail.push_back(SoundCall(sound));
+      stage.stream.Call(stage.tail.back());
+    }
+    sounds_.clear();
+    stage.got.draws = stage.draws.Value();
+    stage.got.sounds = stage.sounds.Value();
+    stage.got.score = Score;
+    stage.got.credits = Credits;
+  }
+
+  void PushForNextFrame(const StageRun &stage) {
+    const int32_t frames = stage.got.frames;
+    if (stage.level == 0) {
+      if (frames == TitleFrames - 5) Push({MouseDown(SDL_BUTTON_LEFT)});
+      if (frames == TitleFrames) Push({MouseUp(SDL_BUTTON_LEFT)});  // the title polls after its flip
+      return;
+    }
+    if (!inPlay_) {
+      if (UpgradeDone == 0) {
+        if (frames == UpgradeFrames) Push({KeyDown(SDLK_RETURN)});
+        return;
+      }
+      inPlay_ = true;
+    }
+    if (LevelOutcome != 0) return;
+    if (frames < FrameLimit) {
+      PilotPushesKeys();
+      return;
+    }
+    ADD_FAILURE() << stage.got.name << " not cleared after " << frames << " frames";
+    ClearEnemies();
+  }
+
+  std::vector<StageRun> stages_;
+  std::vector<StartedSound> sounds_;
+  bool inPlay_ = false;
+  int32_t keepStage_, keepFrame_;
+};
+
+Replay *Running;
+void ReplaySoundStarted(int32_t number, int32_t flags) { Running->SoundStarted(number, flags); }
+void ReplayFrameShown() { Running->FrameShown(); }
+
+// Everything as at the start of the process, start-up's own catches on the
+// recording layer (handles from 1) and a seeded starfield.
+void StartReplayGame() {
+  FrameFactor = 0.0f;
+  LastFrameTime = 1000;
+  EventRecord = SDL_Event{};
+  Score = EnemyCount = Level = LevelOutcome = Credits = 0;
+  ShipAngle = ShipSpeed = 0.0f;
+  AccelerationLevel = ReloadLevel = WeaponLevel = MaxSpeedLevel = TurnRateLevel = 0;
+  Acceleration = ReloadFrames = MaxSpeed = TurnRate = 0.0f;
+  WeaponPattern = 0;
+  FireTimer = 0.0f;
+  LeftHeld = RightHeld = UpHeld = DownHeld = SpaceHeld = 0;
+  UpgradeDone = UpgradeInputDelay = 0;
+  for (EntityList **list : {&StarList, &EnemyList, &ShotList, &SparkList, &DebrisList}) delete *list;
+  StarList = new EntityList(sizeof(Star));
+  EnemyList = new EntityList(sizeof(Enemy));
+  ShotList = new EntityList(sizeof(Shot));
+  SparkList = new EntityList(sizeof(Spark));
+  DebrisList = new EntityList(sizeof(Debris));
+  FillLevelTable();
+  VXResetTextures();
+  CatchSpriteTextures();
+  std::fill(std::begin(FontLetters), std::end(FontLetters), 0);
+  SetUpFontLetters();
+  CatchEnemyTextures();
+  SeedRandom(ReplaySeed);
+  PopulateStars();
+  VXClearRecording();
+  testclock::Now = LastFrameTime + ReplayFrameMs;
+}
+
+// Title, a whole game, title: main()'s loops in main()'s order. With a
+// stage and frame given, that frame's stream is kept.
+std::vector<StageRun> PlayReplay(int32_t keepStage = -1, int32_t keepFrame = -1) {
+  Replay replay(keepStage, keepFrame);
+  StartReplayGame();
+  Running = &replay;
+  WatchSoundStarts(ReplaySoundStarted);
+  SetFrameShownHook(ReplayFrameShown);
+  RunTitleScreen();
+  RunGame();
+  RunTitleScreen();
+  SetFrameShownHook(nullptr);
+  WatchSoundStarts(nullptr);
+  Running = nullptr;
+  replay.Finish();
+  return replay.Stages();
+}
+
+std::string Hex(uint64_t value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%016" PRIx64 "ull", value);
+  return text;
+}
+
+std::string RowText(const Stage &s) {
+  char text[320];
+  std::snprintf(text, sizeof text, "{\"%s\", %d, %s, %s, %d, %d, %d, %d, %d, %d, %d, %d},", s.name, s.frames,
+                Hex(s.draws).c_str(), Hex(s.sounds).c_str(), s.soundStarts, s.score, s.credits, s.enemies,
+                s.shots, s.sparks, s.debris, s.stars);
+  return text;
+}
+
+// The fields of a row that differ, as "name expected -> got".
+std::string RowDifferences(const Stage &expected, const Stage &got) {
+  struct Field {
+    const char *name;
+    std::string expected, got;
+  };
+  const Field fields[] = {
+      {"name", expected.name, got.name},
+      {"frames", std::to_string(expected.frames), std::to_string(got.frames)},
+      {"draws", Hex(expected.draws), Hex(got.draws)},
+      {"sounds", Hex(expected.sounds), Hex(got.sounds)},
+      {"sound starts", std::to_string(expected.soundStarts), std::to_string(got.soundStarts)},
+      {"score", std::to_string(expected.score), std::to_string(got.score)},
+      {"credits", std::to_string(expected.credits), std::to_string(got.credits)},
+      {"enemies", std::to_string(expected.enemies), std::to_string(got.enemies)},
+      {"shots", std::to_string(expected.shots), std::to_string(got.shots)},
+      {"sparks", std::to_string(expected.sparks), std::to_string(got.sparks)},
+      {"debris", std::to_string(expected.debris), std::to_string(got.debris)},
+      {"stars", std::to_string(expected.stars), std::to_string(got.stars)},
+  };
+  std::string text;
+  for (const Field &field : fields) {
+    if (field.expected != field.got) text += std::string("  ") + field.name + " " + field.expected + " -> " + field.got + "\n";
+  }
+  return text;
+}
+
+std::string CallText(const VXCall &call) {
+  std::string text = call.name + "(";
+  for (size_t i = 0; i < call.args.size(); i++) {
+    char arg[40];
+    std::snprintf(arg, sizeof arg, "%.9g", call.args[i]);
+    text += (i ? ", " : "") + std::string(arg);
+  }
+  return text + ")";
+}
+
+std::string StreamText(const std::vector<VXCall> &calls) {
+  std::string text;
+  for (size_t i = 0; i < calls.size(); i++) text += "    #" + std::to_string(i) + " " + CallText(calls[i]) + "\n";
+  return text;
+}
+
+// The first frame whose mark differs, or -1 when every mark agrees.
+int32_t FirstDifferingFrame(const std::string &expected, const std::string &got) {
+  const size_t shorter = std::min(expected.size(), got.size());
+  for (size_t i = 0; i < shorter; i++)
+    if (expected[i] != got[i]) return static_cast<int32_t>(i);
+  return expected.size() == got.size() ? -1 : static_cast<int32_t>(shorter);
+}
+
+void PrintUpdate(const std::vector<StageRun> &stages) {
+  std::printf("// Rows of ExpectedStages:\n");
+  for (const StageRun &stage : stages) std::printf("    %s\n", RowText(stage.got).c_str());
+  std::printf("// replay_frames.inc:\n");
+  std::printf("// The frame marks of the replay, one string a stage; printed by the replay\n"
+              "// test with ZORVANTIKE_REPLAY_UPDATE=1.\n");
+  for (const StageRun &stage : stages) {
+    std::printf("// %s\n", stage.got.name);
+    for (size_t at = 0; at < stage.marks.size(); at += 72)
+      std::printf("\"%s\"\n", stage.marks.substr(at, 72).c_str());
+    std::printf(",\n");
+  }
+}
+
+// Where the replay first parts from the record: the stage, the frame and
+// that frame's calls as this build makes them, with the last frame that
+// still agrees; for the expected calls, ZORVANTIKE_REPLAY_FRAME=stage:frame
+// prints the same listing on the last build that passed.
+std::string FirstDifference(const std::vector<StageRun> &stages) {
+  for (int32_t index = 0; index < ReplayStages; index++) {
+    const StageRun &stage = stages[static_cast<size_t>(index)];
+    const int32_t frame = FirstDifferingFrame(ExpectedFrameMarks[index], stage.marks);
+    if (frame < 0) {
+      if (RowDifferences(ExpectedStages[index], stage.got).empty()) continue;
+      return std::string("first difference: ") + stage.got.name + " after its last frame, which agrees; sounds after it:\n" +
+             StreamText(stage.tail);
+    }
+    std::string text = std::string("first difference: ") + stage.got.name + ", frame " + std::to_string(frame) +
+                       " (counted from 0; frames 0.." + std::to_string(frame - 1) + " agree)\n";
+    if (frame >= stage.got.frames) return text + "  the stage ends before that frame\n";
+    const int32_t expectedFrames = static_cast<int32_t>(std::strlen(ExpectedFrameMarks[index]));
+    if (frame >= expectedFrames) return text + "  the record ends before that frame\n";
+    const std::vector<StageRun> again = PlayReplay(index, frame);
+    text += "  its stream as this build draws and plays it (ZORVANTIKE_REPLAY_FRAME=" + std::to_string(index) + ":" +
+            std::to_string(frame) + " prints it on any build, for a diff against the last one that passed):\n" +
+            StreamText(again[static_cast<size_t>(index)].kept);
+    return text;
+  }
+  return "";
+}
+
+class ReplayTest : public SdlEventTest {
+ protected:
+  void TearDown() override {
+    SetFrameShownHook(nullptr);
+    WatchSoundStarts(nullptr);
+    EmptyWorld();
+    SdlEventTest::TearDown();
+  }
+};
+
+TEST_F(ReplayTest, TheWholeGameDrawsAndSoundsAsRecorded) {
+  ASSERT_EQ(WorldStartSound, &StartSound);  // so the watcher sees the world's sounds too
+  const std::vector<StageRun> stages = PlayReplay();
+  ASSERT_EQ(stages.size(), static_cast<size_t>(ReplayStages));
+  if (std::getenv("ZORVANTIKE_REPLAY_UPDATE")) PrintUpdate(stages);
+  if (const char *asked = std::getenv("ZORVANTIKE_REPLAY_FRAME")) {
+    int32_t index = 0, frame = 0;
+    if (std::sscanf(asked, "%d:%d", &index, &frame) == 2 && index >= 0 && index < ReplayStages) {
+      const std::vector<StageRun> again = PlayReplay(index, frame);
+      std::printf("%s, frame %d:\n%s", StageNames[index], frame,
+                  StreamText(again[static_cast<size_t>(index)].kept).c_str());
+    }
+  }
+  bool same = true;
+  for (int32_t index = 0; index < ReplayStages; index++) {
+    const std::string differences = RowDifferences(ExpectedStages[index], stages[static_cast<size_t>(index)].got);
+    EXPECT_TRUE(differences.empty()) << StageNames[index] << " differs (expected -> got):\n" << differences;
+    same = same && differences.empty() && ExpectedFrameMarks[index] == stages[static_cast<size_t>(index)].marks;
+  }
+  if (!same) ADD_FAILURE() << FirstDifference(stages);
+  // Back to the title: it draws as it did before the game.
+  EXPECT_EQ(stages[6].got.draws, stages[0].got.draws);
+  EXPECT_EQ(Level, 0);
 }
 
 }  // namespace
