@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -466,29 +467,59 @@ void PrintUpdate(const std::vector<StageRun> &stages) {
   }
 }
 
+std::string FrameHeader(int32_t index, int32_t frame) {
+  return std::string(StageNames[index]) + ", frame " + std::to_string(frame) + ":";
+}
+
+// The first call of the frame that differs from a listing that
+// ZORVANTIKE_REPLAY_FRAME printed on another build, with the calls before it.
+std::string CompareWithListing(const char *path, int32_t index, int32_t frame, const std::vector<VXCall> &got) {
+  std::ifstream listing(path);
+  std::string line;
+  while (std::getline(listing, line) && line != FrameHeader(index, frame)) {
+  }
+  if (!listing) return std::string("  ") + path + " holds no listing of " + FrameHeader(index, frame) + "\n";
+  std::vector<std::string> expected;
+  while (std::getline(listing, line) && line.compare(0, 5, "    #") == 0) {
+    const size_t space = line.find(' ', 5);
+    if (space != std::string::npos) expected.push_back(line.substr(space + 1));
+  }
+  size_t at = 0;
+  while (at < expected.size() && at < got.size() && expected[at] == CallText(got[at])) at++;
+  if (at == expected.size() && at == got.size()) return "  the frame agrees with " + std::string(path) + "\n";
+  std::string text = "  first differing call: #" + std::to_string(at) + "\n";
+  for (size_t i = at < 3 ? 0 : at - 3; i < at; i++) text += "    same     #" + std::to_string(i) + " " + expected[i] + "\n";
+  text += "    expected #" + std::to_string(at) + " " + (at < expected.size() ? expected[at] : "(the frame ends)") + "\n";
+  text += "    got      #" + std::to_string(at) + " " + (at < got.size() ? CallText(got[at]) : "(the frame ends)") + "\n";
+  return text;
+}
+
 // Where the replay first parts from the record: the stage, the frame and
-// that frame's calls as this build makes them, with the last frame that
-// still agrees; for the expected calls, ZORVANTIKE_REPLAY_FRAME=stage:frame
-// prints the same listing on the last build that passed.
+// that frame's stream as this build makes it. Given the same frame's listing
+// from the last build that passed (ZORVANTIKE_REPLAY_FRAME=stage:frame
+// prints it, ZORVANTIKE_REPLAY_EXPECTED=file hands it in), the first call
+// that differs, expected against got.
 std::string FirstDifference(const std::vector<StageRun> &stages) {
   for (int32_t index = 0; index < ReplayStages; index++) {
     const StageRun &stage = stages[static_cast<size_t>(index)];
     const int32_t frame = FirstDifferingFrame(ExpectedFrameMarks[index], stage.marks);
     if (frame < 0) {
       if (RowDifferences(ExpectedStages[index], stage.got).empty()) continue;
-      return std::string("first difference: ") + stage.got.name + " after its last frame, which agrees; sounds after it:\n" +
-             StreamText(stage.tail);
+      return std::string("first difference: ") + stage.got.name +
+             " after its last frame, which agrees; sounds after it:\n" + StreamText(stage.tail);
     }
     std::string text = std::string("first difference: ") + stage.got.name + ", frame " + std::to_string(frame) +
                        " (counted from 0; frames 0.." + std::to_string(frame - 1) + " agree)\n";
     if (frame >= stage.got.frames) return text + "  the stage ends before that frame\n";
     const int32_t expectedFrames = static_cast<int32_t>(std::strlen(ExpectedFrameMarks[index]));
     if (frame >= expectedFrames) return text + "  the record ends before that frame\n";
-    const std::vector<StageRun> again = PlayReplay(index, frame);
-    text += "  its stream as this build draws and plays it (ZORVANTIKE_REPLAY_FRAME=" + std::to_string(index) + ":" +
-            std::to_string(frame) + " prints it on any build, for a diff against the last one that passed):\n" +
-            StreamText(again[static_cast<size_t>(index)].kept);
-    return text;
+    const std::vector<VXCall> got = PlayReplay(index, frame)[static_cast<size_t>(index)].kept;
+    const std::string asked = std::to_string(index) + ":" + std::to_string(frame);
+    if (const char *path = std::getenv("ZORVANTIKE_REPLAY_EXPECTED")) return text + CompareWithListing(path, index, frame, got);
+    return text + "  for the first differing call, on the last build that passed:\n" +
+           "    ZORVANTIKE_REPLAY_FRAME=" + asked + " game_tests --gtest_filter='Replay*' > expected.txt\n" +
+           "  and here: ZORVANTIKE_REPLAY_EXPECTED=expected.txt game_tests --gtest_filter='Replay*'\n" +
+           "  the frame as this build draws and plays it:\n" + StreamText(got);
   }
   return "";
 }
@@ -512,7 +543,7 @@ TEST_F(ReplayTest, TheWholeGameDrawsAndSoundsAsRecorded) {
     int32_t index = 0, frame = 0;
     if (std::sscanf(asked, "%d:%d", &index, &frame) == 2 && index >= 0 && index < ReplayStages) {
       const std::vector<StageRun> again = PlayReplay(index, frame);
-      std::printf("%s, frame %d:\n%s", StageNames[index], frame,
+      std::printf("%s\n%s", FrameHeader(index, frame).c_str(),
                   StreamText(again[static_cast<size_t>(index)].kept).c_str());
     }
   }
