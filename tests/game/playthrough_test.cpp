@@ -197,7 +197,9 @@ const Stage ExpectedStages[ReplayStages] = {
 // clang-format on
 
 // One mark a frame of each stage: six bits of the stage's running digest
-// after that frame, so a difference is placed at its first frame.
+// after that frame. Every mark after a difference is a fresh draw, so the
+// first mark that differs is the first frame that does, but for one time
+// in 64 a frame late (and one in 4096 two).
 const char *const ExpectedFrameMarks[ReplayStages] = {
 #include "replay_frames.inc"
 };
