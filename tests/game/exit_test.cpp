@@ -1,4 +1,4 @@
-// The two exits, each in a child process: exit code 0 and nothing printed,
+// The exits, each in a child process: exit code 0 and nothing printed,
 // with the sound service closed by the time the process ends.
 #include <SDL.h>
 #include <gtest/gtest.h>
