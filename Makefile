@@ -9,7 +9,7 @@ CLASSIC_BUILD ?= build-classic
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
-RUN_PACKAGES  := cmake make g++ pkg-config libgl-dev libgl1-mesa-dri
+RUN_PACKAGES  := cmake make g++ pkg-config libgl-dev libgl1-mesa-dri libx11-dev
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
                  xvfb xauth xdotool imagemagick x11-utils
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)

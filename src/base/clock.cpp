@@ -6,15 +6,22 @@
 namespace {
 
 ClockSource TestClock;
+MonotonicSource TestMonotonic;
 bool ClockStarted;
 time_t ClockBaseSecond;
+
+timespec MonotonicNow() {
+  if (TestMonotonic) return TestMonotonic();
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now;
+}
 
 }  // namespace
 
 int32_t ReadClock() {
   if (TestClock) return TestClock();
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
+  const timespec now = MonotonicNow();
   if (!ClockStarted) {
     ClockStarted = true;
     ClockBaseSecond = now.tv_sec;
@@ -31,3 +38,8 @@ void SleepMilliseconds(int32_t ms) {
 }
 
 void SetClockSource(ClockSource source) { TestClock = source; }
+
+void SetMonotonicSource(MonotonicSource source) {
+  TestMonotonic = source;
+  ClockStarted = false;
+}

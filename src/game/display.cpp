@@ -1,6 +1,8 @@
 #include "game/display.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -34,19 +36,40 @@ bool VideoHasAScreen() {
   return true;
 }
 
+// Xlib's own handlers print, then exit with 1, when the X server goes away
+// or refuses a request (GLX refuses the context under indirect rendering, as
+// over ssh -X). Either way there is no window to play in: leave as the
+// display exit does, but without exit()'s destructors, which would run
+// under the audio thread and the renderer's threads. No Xlib call may be
+// made from here, so SDL is left as it is.
+[[noreturn]] void LeaveWithoutX() {
+  CloseSoundService();
+  _exit(0);
+}
+int OnXConnectionLost(Display *) { LeaveWithoutX(); }
+int OnXError(Display *, XErrorEvent *) { LeaveWithoutX(); }
+
+// Set before SDL opens the display: SDL's X drivers keep the handler they
+// find and call it for every error they do not expect themselves.
+void CatchXFailures() {
+  XSetIOErrorHandler(OnXConnectionLost);
+  XSetErrorHandler(OnXError);
+}
+
 }  // namespace
 
 void OpenDisplay(int32_t width, int32_t height, int32_t depth, const char *caption) {
+  CatchXFailures();
   if (SDL_Init(SDL_INIT_VIDEO) < 0) DisplayExit();
   RestoreTerminationSignals();
-  if (!VideoHasAScreen()) DisplayExit();
+  if (!VideoHasAScreen()) NoWindowExit();
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // Without a window there is nothing to play on: leave as if video failed.
-  if (!SDL_SetVideoMode(width, height, depth, SDL_OPENGL)) DisplayExit();
+  if (!SDL_SetVideoMode(width, height, depth, SDL_OPENGL)) NoWindowExit();
   SDL_WM_SetCaption(caption, nullptr);
   SDL_EnableKeyRepeat(KeyRepeatDelay, KeyRepeatInterval);
 }
@@ -67,5 +90,11 @@ void QuitExit() {
 
 void DisplayExit() {
   CloseSoundService();
+  std::exit(0);
+}
+
+void NoWindowExit() {
+  CloseSoundService();
+  SDL_Quit();
   std::exit(0);
 }

@@ -1,4 +1,4 @@
-// The window and the two ways the process ends.
+// The window and the ways the process ends, each with code 0.
 #pragma once
 
 #include <cstdint>
@@ -22,3 +22,7 @@ void SetFrameShownHook(FrameShownHook hook);  // nullptr: none
 [[noreturn]] void QuitExit();
 // No video: the sound service is closed, SDL is left as it is.
 [[noreturn]] void DisplayExit();
+// Video started but gives no window to play in: the display exit with
+// SDL_Quit after the sound service, which gives back what the driver took
+// (a text-mode driver sets the terminal up in SDL_Init).
+[[noreturn]] void NoWindowExit();

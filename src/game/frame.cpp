@@ -16,7 +16,10 @@ constexpr Colour BackgroundBottom{0.1f, 0.05f, 0.05f};
 
 void TimingStep() {
   const int32_t now = ReadClock();
-  const double elapsed = static_cast<double>(now) - static_cast<double>(LastFrameTime);
+  // The count wraps 2^31 ms after its origin: the difference is taken
+  // modulo 2^32, so the frame across the wrap is an ordinary frame.
+  const uint32_t wrapped = static_cast<uint32_t>(now) - static_cast<uint32_t>(LastFrameTime);
+  const double elapsed = static_cast<double>(static_cast<int32_t>(wrapped));
   FrameFactor = static_cast<float>(elapsed * 60.0 / 1000.0);
   // A second reading: the time spent above belongs to the next frame.
   LastFrameTime = ReadClock();

@@ -1,4 +1,4 @@
-// The two exits, each in a child process: exit code 0 and nothing printed,
+// The exits, each in a child process: exit code 0 and nothing printed,
 // with the sound service closed by the time the process ends.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -21,10 +21,17 @@ void ComplainIfAudioStillPlays() {
   if (BusySoundChannels() != 0) std::fputs("sound service still open at exit\n", stderr);
 }
 
+// Once SDL_Init has succeeded, a driver may hold the terminal or more:
+// every later exit quits SDL.
+void ComplainIfVideoStillStarted() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) std::fputs("video still started at exit\n", stderr);
+}
+
 void StartUpWithVideoDriver(const char *driver) {
   setenv("SDL_VIDEODRIVER", driver, 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::atexit(ComplainIfAudioStillPlays);
+  std::atexit(ComplainIfVideoStillStarted);
   StartUp();
   std::fputs("start-up went past the display\n", stderr);
   std::exit(1);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "base/state.h"
 #include "game/title.h"
 #include "game_fixture.h"
@@ -44,11 +46,26 @@ TEST_F(TimingTest, LastFrameTimeIsASecondReadingAfterTheFactor) {
   EXPECT_EQ(countingclock::Readings, 2);
 }
 
-TEST_F(TimingTest, DifferenceIsExactEvenAcrossTheWholeRange) {
-  LastFrameTime = -2000000000;
-  testclock::Now = 2000000000;
-  TimingStep();
-  EXPECT_FLOAT_EQ(FrameFactor, static_cast<float>(4000000000.0 * 60.0 / 1000.0));
+// The clock is a 32-bit count that wraps 2^31 ms after its origin: the
+// difference of two readings is taken modulo 2^32.
+TEST_F(TimingTest, DifferenceIsTakenAcrossTheClocksWrap) {
+  struct Case {
+    int32_t last, now;
+    float expected;
+  };
+  const Case cases[] = {
+      {INT32_MAX - 8, INT32_MIN + 8, 1.02f},  // 17 ms across the wrap
+      {INT32_MAX, INT32_MIN, 0.06f},
+      {-1, 16, 1.02f},
+      {INT32_MIN + 5, INT32_MAX - 4, -0.6f},  // 10 ms back, seen from the other side
+      {INT32_MIN, INT32_MAX, -0.06f},
+  };
+  for (const Case &c : cases) {
+    LastFrameTime = c.last;
+    testclock::Now = c.now;
+    TimingStep();
+    EXPECT_FLOAT_EQ(FrameFactor, c.expected) << c.last << " -> " << c.now;
+  }
 }
 
 class EventTest : public SdlEventTest {};

@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "data/sound_presets.h"
 #include "game/flight.h"
@@ -155,6 +163,98 @@ TEST_F(LevelSoundTest, TheUpgradeLoopPlaysUntilPlayAndAClearedLevelSounds) {
   EXPECT_EQ(BusySoundChannels(), 0);
   ClearLevel();
   EXPECT_EQ(BusySoundChannels(), 1);  // sound 10
+}
+
+// What the upgrade screen plays, through SDL's disk driver at about eleven
+// times real time: the device's stereo frames in a file.
+class UpgradeLoopCaptureTest : public LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    path_ = MakeCaptureFile();
+    ASSERT_FALSE(path_.empty());
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    ASSERT_EQ(OpenSoundService(), 1);
+  }
+  void TearDown() override {
+    CloseSoundService();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+    std::remove(path_.c_str());
+    LevelTest::TearDown();
+  }
+  static std::string MakeCaptureFile() {
+    char path[] = "/tmp/zv_upgrade_loop_XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return "";
+    close(fd);
+    return path;
+  }
+  int64_t CapturedFrames() const {
+    struct stat status;
+    return stat(path_.c_str(), &status) == 0 ? status.st_size / 4 : 0;
+  }
+  // Closes the device; every frame it played, as left and right samples.
+  std::vector<int16_t> Capture() {
+    CloseSoundService();
+    std::ifstream in(path_, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+  }
+  std::string path_;
+};
+
+bool FrameSilent(const std::vector<int16_t> &capture, int64_t frame) {
+  return capture[2 * frame] == 0 && capture[2 * frame + 1] == 0;
+}
+
+// Sound 8 lasts 3.68 s; the screen plays it again and again until it closes.
+TEST_F(UpgradeLoopCaptureTest, SoundEightPlaysPastItsLengthUntilTheScreenCloses) {
+  std::vector<uint8_t> image;
+  const RenderedSound rendered = RenderSoundImage(GameSoundPreset(8).text, image);
+  RegisterSound(8, image.data(), static_cast<int32_t>(image.size()));
+  const int64_t rate = image[24] | image[25] << 8 | image[26] << 16 | image[27] << 24;
+  const int64_t length = (int64_t{2} * rendered.kept * 44100 + rate) / (2 * rate);  // frames at the device
+  ASSERT_GT(length, 44100 * 36 / 10);
+
+  NewGame();
+  const int64_t before = CapturedFrames();
+  ASSERT_TRUE(BeginLevel());
+  // Two whole plays and some: the screen runs on meanwhile.
+  for (int32_t frame = 0; CapturedFrames() < before + 2 * length + 8192; frame++) {
+    ASSERT_LT(frame, 20000) << "the device stopped playing";
+    UpgradeFrame();
+    ASSERT_EQ(UpgradeDone, 0);
+  }
+  EXPECT_EQ(BusySoundChannels(), 1) << "sound 8 ended with the upgrade screen still up";
+  Push({KeyDown(SDLK_RETURN)});
+  RunUpgradeScreen();
+  BeginPlay();
+  EXPECT_EQ(BusySoundChannels(), 0);
+  const int64_t closed = CapturedFrames();
+  for (int32_t waited = 0; CapturedFrames() < closed + 8192; waited += 5) {
+    ASSERT_LT(waited, 10000) << "the device stopped playing";
+    SDL_Delay(5);
+  }
+
+  const std::vector<int16_t> capture = Capture();
+  const int64_t frames = static_cast<int64_t>(capture.size() / 2);
+  int64_t first = 0;
+  while (first < frames && FrameSilent(capture, first)) first++;
+  ASSERT_LT(first + 2 * length, frames) << "too little played";
+  int64_t differing = 0;
+  for (int64_t j = first; j < first + length; j++) {
+    differing += capture[2 * j] != capture[2 * (j + length)] || capture[2 * j + 1] != capture[2 * (j + length) + 1];
+  }
+  EXPECT_EQ(differing, 0) << "the second play is not the first again";
+  int64_t last = frames - 1;
+  while (last > first && FrameSilent(capture, last)) last--;
+  EXPECT_GE(frames - 1 - last, 4096) << "still sounding after the screen closed";
 }
 
 TEST_F(LevelTest, EndingALevelEmptiesEveryListButTheStars) {

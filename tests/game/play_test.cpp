@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,9 @@ class PlayFrameTest : public SdlEventTest {
     EnemyList->Reset();
     return static_cast<Enemy *>(EnemyList->Next());
   }
+  // 17 ms later on the 32-bit clock, which wraps.
   void StepFrame() {
-    testclock::Now += 17;
+    testclock::Now = static_cast<int32_t>(static_cast<uint32_t>(testclock::Now) + 17u);
     VXClearRecording();
     PlayFrame();
   }
@@ -134,6 +136,37 @@ TEST_F(PlayFrameTest, ShotsFiredInAFrameAreDrawnFromTheNext) {
   SpaceHeld = 0;
   StepFrame();
   EXPECT_EQ(shotSprites(), 5);
+}
+
+// Events come before flight in a frame: a key-down that arrives with the
+// frame fires in it.
+TEST_F(PlayFrameTest, ASpaceKeyDownFiresInTheFrameItArrives) {
+  FarEnemy();
+  FireTimer = 100.0f;
+  Push({KeyDown(SDLK_SPACE)});
+  StepFrame();
+  EXPECT_EQ(SpaceHeld, 1);
+  EXPECT_EQ(ShotList->Count(), 5);
+  EXPECT_EQ(FireTimer, FrameFactor);  // reset by the shot, then this frame's time
+}
+
+// 2^31 ms after its origin the clock's count wraps to -2^31: the frame
+// across it is an ordinary 17 ms frame and the ship goes on firing.
+TEST_F(PlayFrameTest, TheShipFiresOnAcrossTheClocksWrap) {
+  FarEnemy();
+  testclock::Now = INT32_MAX - 20;
+  LastFrameTime = testclock::Now;
+  Push({KeyDown(SDLK_SPACE)});
+  std::vector<int32_t> firingFrames;
+  for (int32_t frame = 1; frame <= 40; frame++) {
+    const int32_t before = ShotList->Count();
+    StepFrame();
+    EXPECT_FLOAT_EQ(FrameFactor, 1.02f) << "frame " << frame << " at " << testclock::Now;
+    if (ShotList->Count() > before) firingFrames.push_back(frame);
+  }
+  ASSERT_LT(testclock::Now, 0);  // the wrap came in frame 2
+  // Reload 9: the first shot once 9.18 has passed, then every ninth frame.
+  EXPECT_EQ(firingFrames, (std::vector<int32_t>{10, 19, 28, 37}));
 }
 
 TEST_F(PlayFrameTest, TheFrameThatClearsTheLevelIsDrawnInFull) {

@@ -240,6 +240,64 @@ TEST(GameWithoutOpenGLTest, TakesTheDisplayExit) {
   EXPECT_EQ(result.err, "");
 }
 
+// Mesa's loader reports a driver it cannot load on stderr itself, whatever
+// the program does; the game must add nothing to it.
+std::string WithoutGlLoaderLines(const std::string &err) {
+  std::string kept;
+  size_t start = 0;
+  while (start < err.size()) {
+    size_t end = err.find('\n', start);
+    if (end == std::string::npos) end = err.size();
+    const std::string line = err.substr(start, end - start);
+    if (line.rfind("libGL error: ", 0) != 0) kept += line + "\n";
+    start = end + 1;
+  }
+  return kept;
+}
+
+// GLX refuses the context (indirect rendering, as over ssh -X, or no
+// driver to load): Xlib reports the error to its handler while the video
+// mode is being set, which is the display exit. Repeated, since a crash
+// at exit came only now and then.
+TEST(GameWithRefusedGlContextTest, TakesTheDisplayExit) {
+  VirtualDisplay display;
+  ASSERT_TRUE(StartVirtualDisplay(display)) << display.error;
+  const char *const environments[] = {"LIBGL_ALWAYS_INDIRECT=1", "LIBGL_DRIVERS_PATH=/nonexistent"};
+  for (const char *refusal : environments) {
+    for (int run = 1; run <= 4; run++) {
+      SCOPED_TRACE(testing::Message() << refusal << ", run " << run);
+      const ProcessResult result = RunProcess(
+          {ZORVANTIKE_BINARY}, {DisplayVariable(display), "SDL_AUDIODRIVER=dummy", refusal}, 10000);
+      ASSERT_TRUE(result.started) << result.error;
+      EXPECT_FALSE(result.timedOut);
+      EXPECT_EQ(result.signal, 0);
+      EXPECT_EQ(result.exitCode, 0);
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(WithoutGlLoaderLines(result.err), "");
+    }
+  }
+}
+
+// The X server goes away under a running game (killed, the session ends):
+// the game ends with code 0, silently, and never crashes on the way out.
+TEST(GameLosingItsXServerTest, EndsWithCodeZeroAndPrintsNothing) {
+  for (int run = 1; run <= 5; run++) {
+    SCOPED_TRACE(testing::Message() << "run " << run);
+    VirtualDisplay display;
+    ASSERT_TRUE(StartVirtualDisplay(display)) << display.error;
+    ChildProcess game = StartProcess({ZORVANTIKE_BINARY}, {DisplayVariable(display), "SDL_AUDIODRIVER=dummy"});
+    ASSERT_GT(game.pid, 0) << game.error;
+    ASSERT_NE(FindWindow(display.name, "Zorvantike", 20000), 0u) << "no game window; stderr: " << ReadStderr(game);
+    Pause(300 + 150 * run);  // the title screen runs a while
+    StopVirtualDisplay(display);
+    ASSERT_TRUE(WaitForExit(game, 5000)) << "still running without its X server";
+    EXPECT_EQ(TermSignal(game), 0);
+    EXPECT_EQ(ExitCode(game), 0);
+    EXPECT_EQ(ReadStdout(game), "");
+    EXPECT_EQ(ReadStderr(game), "");
+  }
+}
+
 // What is left of stderr without the lines SDL's own back-ends print while
 // they look for a screen (the Wayland client library complains about a
 // missing runtime directory); the game itself must add nothing.
@@ -257,12 +315,15 @@ std::string WithoutForeignLines(const std::string &err) {
 }
 
 // Without X, classic SDL 1.2 may start its text-mode driver, whose library
-// sets the terminal up on stdout before the game can take its display exit.
-// What remains once those control sequences are gone is the game's.
+// sets the terminal up on stdout before the game can take its display exit,
+// and gives it back (ending on a carriage return) when the game quits SDL.
+// What remains once those control codes are gone is the game's.
 std::string WithoutTerminalCodes(const std::string &out) {
   std::string kept;
   for (size_t i = 0; i < out.size(); i++) {
-    if (out[i] != '\x1b') {
+    if (out[i] == '\r') {
+      continue;
+    } else if (out[i] != '\x1b') {
       kept += out[i];
     } else if (i + 1 < out.size() && out[i + 1] == ']') {
       while (i < out.size() && out[i] != '\a') i++;

@@ -108,6 +108,28 @@ TEST_F(Shots, HitNeedsADistanceBelowTheRadius) {
   }
 }
 
+// The enemy's place is rounded to the nearest unit too, halves to even:
+// -25.5 is -26, 14 from the shot; 24.5 is 24, 15 from it.
+TEST_F(Shots, TheEnemysPlaceRoundsHalvesToEven) {
+  struct Case {
+    float enemyX, shotX;  // the shot's x after its update
+    bool hit;
+  };
+  const Case cases[] = {{-25.5f, -40.0f, true}, {24.5f, 39.0f, false}};
+  ShipAngle = 90.0f;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.enemyX << " and " << c.shotX);
+    Enemy *enemy = PlaceEnemy(3, c.enemyX, 60.0f);  // radius 15
+    PlaceShot(c.shotX - 1.0f, 60.0f, 0.0f, 0.0f);
+    UpdateShots();
+    EXPECT_EQ(enemy->hitPoints, c.hit ? 0 : 1);
+    EXPECT_EQ(ShotList->Count(), c.hit ? 0 : 1);
+    ClearEnemies();
+    ClearShots();
+    ClearSparks();
+  }
+}
+
 // One shot on two overlapping enemies, next to a third it misses.
 TEST_F(Shots, ShotTouchingTwoEnemiesHitsBoth) {
   Enemy *first = PlaceEnemy(1, 100.0f, 100.0f);
