@@ -28,6 +28,7 @@ define install_missing
 endef
 
 .PHONY: run test build deps test-deps unit-asan test-classic install uninstall docs clean
+.PHONY: deb deb-deps deb-check
 
 run: deps
 	cmake -S . -B $(BUILD)
@@ -40,6 +41,7 @@ test: test-deps
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) unit-asan
 	$(MAKE) test-classic
+	$(MAKE) deb-check
 
 # The unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 unit-asan:
@@ -62,13 +64,25 @@ deps:
 test-deps:
 	$(call install_missing,$(TEST_PACKAGES))
 
+# A rehearsal into a scratch folder first tells which folders the install
+# creates; they are recorded (added to an earlier record) so that uninstall
+# removes those and no folder that was there before.
 install: build
+	rm -rf $(BUILD)/install-rehearsal
+	DESTDIR=$(abspath $(BUILD))/install-rehearsal cmake --install $(BUILD) --prefix $(PREFIX) >/dev/null
+	cd $(BUILD)/install-rehearsal && find . -mindepth 1 -type d | sed 's/^\.//' | \
+	  while read -r d; do [ -d "$$d" ] || echo "$$d"; done > ../install_created_dirs.new
+	cat $(BUILD)/install_created_dirs.new $(wildcard $(BUILD)/install_created_dirs.txt) | sort -u \
+	  > $(BUILD)/install_created_dirs.txt && rm -rf $(BUILD)/install_created_dirs.new $(BUILD)/install-rehearsal
 	$(SUDO) cmake --install $(BUILD) --prefix $(PREFIX)
 
 uninstall:
 	@if [ -f $(BUILD)/install_manifest.txt ]; then \
 	  xargs -d '\n' $(SUDO) rm -f < $(BUILD)/install_manifest.txt && echo "Removed the installed files."; \
 	else echo "Nothing recorded as installed ($(BUILD)/install_manifest.txt is missing)."; fi
+	@if [ -f $(BUILD)/install_created_dirs.txt ]; then \
+	  sort -r $(BUILD)/install_created_dirs.txt | xargs -r -d '\n' $(SUDO) rmdir --ignore-fail-on-non-empty && \
+	  rm -f $(BUILD)/install_created_dirs.txt && echo "Removed the folders the install created."; fi
 
 # The README's pictures: screenshots the window test takes of the real game,
 # and the contact sheet of the art, recompressed for the repository.
@@ -82,5 +96,38 @@ docs: test-deps
 	for f in title upgrade play contact_sheet; do \
 	  convert $(BUILD)/docs/$$f.png -strip -define png:compression-level=9 docs/$$f.png; done
 
+# The Debian package, built with dpkg-buildpackage from a copy of the sources
+# in $(DEB_BUILD)/src, so the tree stays clean; the .deb lands in $(DEB_BUILD).
+# DEB_ARCH=i386 cross-builds (needs the i386 toolchain and libraries, which
+# deb-deps installs).
+DEB_BUILD    ?= build-deb
+DEB_HOST     := $(shell dpkg-architecture -qDEB_BUILD_ARCH 2>/dev/null)
+DEB_ARCH     ?= $(DEB_HOST)
+DEB_VERSION  := $(shell head -n1 VERSION)
+DEB_FILE     := $(DEB_BUILD)/zorvantike_$(DEB_VERSION)_$(DEB_ARCH).deb
+DEB_SOURCES  := $(wildcard CMakeLists.txt VERSION LICENSE README.md cmake src data tools install debian)
+DEB_PACKAGES := debhelper dpkg-dev lintian appstream desktop-file-utils groff-base man-db
+DEB_CROSS    := $(if $(filter-out $(DEB_HOST),$(DEB_ARCH)),crossbuild-essential-$(DEB_ARCH) \
+                  libsdl1.2-compat-dev:$(DEB_ARCH) libgl-dev:$(DEB_ARCH))
+
+deb: deb-deps
+	rm -rf $(DEB_BUILD) && mkdir -p $(DEB_BUILD)/src
+	tar -c $(DEB_SOURCES) | tar -x -C $(DEB_BUILD)/src
+	cd $(DEB_BUILD)/src && DEB_BUILD_OPTIONS="nocheck noautodbgsym parallel=$(JOBS)" \
+	  dpkg-buildpackage -b --no-sign $(if $(DEB_CROSS),-a$(DEB_ARCH))
+	@echo "Built $(DEB_FILE)"
+
+deb-deps:
+	$(if $(DEB_CROSS),dpkg --print-foreign-architectures | grep -qx $(DEB_ARCH) || \
+	  { $(SUDO) dpkg --add-architecture $(DEB_ARCH) && $(SUDO) apt-get update -q; })
+	$(call install_missing,$(DEB_PACKAGES) $(DEB_CROSS))
+
+# The package builds, lintian finds nothing, it holds what it should, and
+# installed with dpkg it starts to its title screen and goes without a trace.
+deb-check: deb test-deps
+	cmake -S . -B $(BUILD) -DZORVANTIKE_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS) --target installed_game_check
+	tests/package/check_deb.sh $(DEB_FILE) $(BUILD)/tests/installed_game_check
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLASSIC_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLASSIC_BUILD) $(DEB_BUILD)
