@@ -64,25 +64,13 @@ deps:
 test-deps:
 	$(call install_missing,$(TEST_PACKAGES))
 
-# A rehearsal into a scratch folder first tells which folders the install
-# creates; they are recorded (added to an earlier record) so that uninstall
-# removes those and no folder that was there before.
+# Uninstall removes what the installs recorded in $(BUILD)/installed_files.txt
+# and the folders they created ($(BUILD)/installed_dirs.txt), no other folder.
 install: build
-	rm -rf $(BUILD)/install-rehearsal
-	DESTDIR=$(abspath $(BUILD))/install-rehearsal cmake --install $(BUILD) --prefix $(PREFIX) >/dev/null
-	cd $(BUILD)/install-rehearsal && find . -mindepth 1 -type d | sed 's/^\.//' | \
-	  while read -r d; do [ -d "$$d" ] || echo "$$d"; done > ../install_created_dirs.new
-	cat $(BUILD)/install_created_dirs.new $(wildcard $(BUILD)/install_created_dirs.txt) | sort -u \
-	  > $(BUILD)/install_created_dirs.txt && rm -rf $(BUILD)/install_created_dirs.new $(BUILD)/install-rehearsal
-	$(SUDO) cmake --install $(BUILD) --prefix $(PREFIX)
+	SUDO=$(SUDO) install/installer.sh install $(BUILD) $(PREFIX)
 
 uninstall:
-	@if [ -f $(BUILD)/install_manifest.txt ]; then \
-	  xargs -d '\n' $(SUDO) rm -f < $(BUILD)/install_manifest.txt && echo "Removed the installed files."; \
-	else echo "Nothing recorded as installed ($(BUILD)/install_manifest.txt is missing)."; fi
-	@if [ -f $(BUILD)/install_created_dirs.txt ]; then \
-	  sort -r $(BUILD)/install_created_dirs.txt | xargs -r -d '\n' $(SUDO) rmdir --ignore-fail-on-non-empty && \
-	  rm -f $(BUILD)/install_created_dirs.txt && echo "Removed the folders the install created."; fi
+	SUDO=$(SUDO) install/installer.sh uninstall $(BUILD) $(PREFIX)
 
 # The README's pictures: screenshots the window test takes of the real game,
 # and the contact sheet of the art, recompressed for the repository.
