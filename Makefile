@@ -12,6 +12,8 @@ PREFIX     ?= /usr/local
 RUN_PACKAGES  := cmake make g++ pkg-config libgl-dev libgl1-mesa-dri
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
                  xvfb xauth xdotool imagemagick x11-utils
+# The validators of the menu entry, the metainfo and the manual page.
+TEST_PACKAGES += appstream desktop-file-utils groff-base man-db
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 # Either SDL 1.2 serves; the maintained one is installed when neither is there.
@@ -96,7 +98,7 @@ DEB_FILE     := $(DEB_BUILD)/zorvantike_$(DEB_VERSION)_$(DEB_ARCH).deb
 DEB_SOURCES  := $(wildcard CMakeLists.txt VERSION LICENSE README.md cmake src data tools install debian)
 DEB_PACKAGES := debhelper dpkg-dev lintian appstream desktop-file-utils groff-base man-db
 DEB_CROSS    := $(if $(filter-out $(DEB_HOST),$(DEB_ARCH)),crossbuild-essential-$(DEB_ARCH) \
-                  libsdl1.2-compat-dev:$(DEB_ARCH) libgl-dev:$(DEB_ARCH))
+                  pkg-config:$(DEB_ARCH) libsdl1.2-compat-dev:$(DEB_ARCH) libgl-dev:$(DEB_ARCH))
 
 deb: deb-deps
 	rm -rf $(DEB_BUILD) && mkdir -p $(DEB_BUILD)/src
