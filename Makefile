@@ -91,13 +91,13 @@ docs: test-deps
 # DEB_ARCH=i386 cross-builds (needs the i386 toolchain and libraries, which
 # deb-deps installs).
 DEB_BUILD    ?= build-deb
-DEB_HOST     := $(shell dpkg-architecture -qDEB_BUILD_ARCH 2>/dev/null)
-DEB_ARCH     ?= $(DEB_HOST)
+DEB_NATIVE   := $(shell dpkg-architecture -qDEB_BUILD_ARCH 2>/dev/null)
+DEB_ARCH     ?= $(DEB_NATIVE)
 DEB_VERSION  := $(shell head -n1 VERSION)
 DEB_FILE     := $(DEB_BUILD)/zorvantike_$(DEB_VERSION)_$(DEB_ARCH).deb
 DEB_SOURCES  := $(wildcard CMakeLists.txt VERSION LICENSE README.md cmake src data tools install debian)
 DEB_PACKAGES := debhelper dpkg-dev lintian appstream desktop-file-utils groff-base man-db
-DEB_CROSS    := $(if $(filter-out $(DEB_HOST),$(DEB_ARCH)),crossbuild-essential-$(DEB_ARCH) \
+DEB_CROSS    := $(if $(filter-out $(DEB_NATIVE),$(DEB_ARCH)),crossbuild-essential-$(DEB_ARCH) \
                   pkg-config:$(DEB_ARCH) libsdl1.2-compat-dev:$(DEB_ARCH) libgl-dev:$(DEB_ARCH))
 
 deb: deb-deps
@@ -110,7 +110,7 @@ deb: deb-deps
 deb-deps:
 	$(if $(DEB_CROSS),dpkg --print-foreign-architectures | grep -qx $(DEB_ARCH) || \
 	  { $(SUDO) dpkg --add-architecture $(DEB_ARCH) && $(SUDO) apt-get update -q; })
-	$(call install_missing,$(DEB_PACKAGES) $(DEB_CROSS))
+	$(call install_missing,$(RUN_PACKAGES) $(DEB_PACKAGES) $(DEB_CROSS))
 
 # The package builds, lintian finds nothing, it holds what it should, and
 # installed with dpkg it starts to its title screen and goes without a trace.
