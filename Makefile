@@ -12,6 +12,8 @@ PREFIX     ?= /usr/local
 RUN_PACKAGES  := cmake make g++ pkg-config libgl-dev libgl1-mesa-dri libx11-dev
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
                  xvfb xauth xdotool imagemagick x11-utils
+# The validators of the menu entry, the metainfo and the manual page.
+TEST_PACKAGES += appstream desktop-file-utils groff-base man-db
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 # Either SDL 1.2 serves; the maintained one is installed when neither is there.
@@ -28,6 +30,7 @@ define install_missing
 endef
 
 .PHONY: run test build deps test-deps unit-asan test-classic install uninstall docs clean
+.PHONY: deb deb-deps deb-check
 
 run: deps
 	cmake -S . -B $(BUILD)
@@ -40,6 +43,7 @@ test: test-deps
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) unit-asan
 	$(MAKE) test-classic
+	$(MAKE) deb-check
 
 # The unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 unit-asan:
@@ -62,13 +66,13 @@ deps:
 test-deps:
 	$(call install_missing,$(TEST_PACKAGES))
 
+# Uninstall removes what the installs recorded in $(BUILD)/installed_files.txt
+# and the folders they created ($(BUILD)/installed_dirs.txt), no other folder.
 install: build
-	$(SUDO) cmake --install $(BUILD) --prefix $(PREFIX)
+	SUDO=$(SUDO) install/installer.sh install $(BUILD) $(PREFIX)
 
 uninstall:
-	@if [ -f $(BUILD)/install_manifest.txt ]; then \
-	  xargs -d '\n' $(SUDO) rm -f < $(BUILD)/install_manifest.txt && echo "Removed the installed files."; \
-	else echo "Nothing recorded as installed ($(BUILD)/install_manifest.txt is missing)."; fi
+	SUDO=$(SUDO) install/installer.sh uninstall $(BUILD) $(PREFIX)
 
 # The README's pictures: screenshots the window test takes of the real game,
 # and the contact sheet of the art, recompressed for the repository.
@@ -82,5 +86,38 @@ docs: test-deps
 	for f in title upgrade play contact_sheet; do \
 	  convert $(BUILD)/docs/$$f.png -strip -define png:compression-level=9 docs/$$f.png; done
 
+# The Debian package, built with dpkg-buildpackage from a copy of the sources
+# in $(DEB_BUILD)/src, so the tree stays clean; the .deb lands in $(DEB_BUILD).
+# DEB_ARCH=i386 cross-builds (needs the i386 toolchain and libraries, which
+# deb-deps installs).
+DEB_BUILD    ?= build-deb
+DEB_NATIVE   := $(shell dpkg-architecture -qDEB_BUILD_ARCH 2>/dev/null)
+DEB_ARCH     ?= $(DEB_NATIVE)
+DEB_VERSION  := $(shell head -n1 VERSION)
+DEB_FILE     := $(DEB_BUILD)/zorvantike_$(DEB_VERSION)_$(DEB_ARCH).deb
+DEB_SOURCES  := $(wildcard CMakeLists.txt VERSION LICENSE README.md cmake src data tools install debian)
+DEB_PACKAGES := debhelper dpkg-dev lintian appstream desktop-file-utils groff-base man-db
+DEB_CROSS    := $(if $(filter-out $(DEB_NATIVE),$(DEB_ARCH)),crossbuild-essential-$(DEB_ARCH) \
+                  pkg-config:$(DEB_ARCH) libsdl1.2-compat-dev:$(DEB_ARCH) libgl-dev:$(DEB_ARCH))
+
+deb: deb-deps
+	rm -rf $(DEB_BUILD) && mkdir -p $(DEB_BUILD)/src
+	tar -c $(DEB_SOURCES) | tar -x -C $(DEB_BUILD)/src
+	cd $(DEB_BUILD)/src && DEB_BUILD_OPTIONS="nocheck noautodbgsym parallel=$(JOBS)" \
+	  dpkg-buildpackage -b --no-sign $(if $(DEB_CROSS),-a$(DEB_ARCH))
+	@echo "Built $(DEB_FILE)"
+
+deb-deps:
+	$(if $(DEB_CROSS),dpkg --print-foreign-architectures | grep -qx $(DEB_ARCH) || \
+	  { $(SUDO) dpkg --add-architecture $(DEB_ARCH) && $(SUDO) apt-get update -q; })
+	$(call install_missing,$(RUN_PACKAGES) $(DEB_PACKAGES) $(DEB_CROSS))
+
+# The package builds, lintian finds nothing, it holds what it should, and
+# installed with dpkg it starts to its title screen and goes without a trace.
+deb-check: deb test-deps
+	cmake -S . -B $(BUILD) -DZORVANTIKE_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS) --target installed_game_check
+	tests/package/check_deb.sh $(DEB_FILE) $(BUILD)/tests/installed_game_check
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLASSIC_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLASSIC_BUILD) $(DEB_BUILD)

@@ -1,0 +1,104 @@
+#!/bin/sh
+# check_deb.sh PACKAGE.deb INSTALLED_GAME_CHECK
+# The Debian package: its name, lintian's verdict, the files it holds, its
+# computed dependencies, its manual page. As root, also installed with dpkg:
+# the game starts to its title screen, then dpkg -r leaves nothing of it.
+set -eu
+deb=$1
+check=$2
+here=$(cd "$(dirname "$0")" && pwd)
+version=$(head -n1 "$here/../../VERSION")
+arch=$(dpkg-deb -f "$deb" Architecture)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+fail() { echo "check_deb: FAILED: $*" >&2; exit 1; }
+
+[ "$(basename "$deb")" = "zorvantike_${version}_${arch}.deb" ] || fail "$deb is not named for release $version"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package is not at release $version"
+
+# Lintian: no error, no warning (infos are shown).
+lintian --info --display-level '>=info' "$deb" > "$scratch/lintian" 2>/dev/null || true
+cat "$scratch/lintian"
+if grep -q '^[EW]:' "$scratch/lintian"; then fail "lintian has errors or warnings"; fi
+lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian fails the package"
+
+# Exactly these files, whatever the architecture.
+cat > "$scratch/expected" <<'LIST'
+/usr/games/zorvantike
+/usr/lib/zorvantike/libvexlin.so.1
+/usr/share/applications/org.zorvantike.Zorvantike.desktop
+/usr/share/doc/zorvantike/changelog.gz
+/usr/share/doc/zorvantike/copyright
+/usr/share/icons/hicolor/128x128/apps/zorvantike.png
+/usr/share/icons/hicolor/16x16/apps/zorvantike.png
+/usr/share/icons/hicolor/24x24/apps/zorvantike.png
+/usr/share/icons/hicolor/256x256/apps/zorvantike.png
+/usr/share/icons/hicolor/32x32/apps/zorvantike.png
+/usr/share/icons/hicolor/48x48/apps/zorvantike.png
+/usr/share/icons/hicolor/64x64/apps/zorvantike.png
+/usr/share/man/man6/zorvantike.6.gz
+/usr/share/metainfo/org.zorvantike.Zorvantike.metainfo.xml
+LIST
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./|/|' | LC_ALL=C sort > "$scratch/files"
+LC_ALL=C sort -o "$scratch/expected" "$scratch/expected"
+diff -u "$scratch/expected" "$scratch/files" || fail "the package holds other files than these"
+dpkg-deb -c "$deb" | awk '$1 ~ /^d/ { print $6 }' | sed 's|^\./|/|; s|/$||' | grep . > "$scratch/dirs" || true
+
+# Dependencies come from the libraries the binaries need.
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libc6 libsdl1.2debian libstdc++6; do
+  echo "$depends" | grep -q "\\b$library\\b" || fail "Depends lacks $library: $depends"
+done
+
+# The packaged manual page renders without a warning.
+dpkg-deb -x "$deb" "$scratch/root"
+warnings=$(man --warnings -E UTF-8 -l "$scratch/root/usr/share/man/man6/zorvantike.6.gz" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "the manual page warns: $warnings"
+echo "check_deb: $deb is lintian-clean and holds what it should"
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "check_deb: SKIPPED the install test: dpkg -i needs root"
+  exit 0
+fi
+state=$(dpkg-query -W -f='${db:Status-Status}' zorvantike 2>/dev/null || true)
+if [ -n "$state" ] && [ "$state" != not-installed ]; then
+  echo "check_deb: SKIPPED the install test: zorvantike is already on this machine ($state) and stays"
+  exit 0
+fi
+
+# dpkg waits for nobody: retry while another installation holds its lock.
+run_dpkg() {
+  tries=0
+  while ! dpkg "$@" > "$scratch/dpkg" 2>&1; do
+    if grep -q 'lock' "$scratch/dpkg" && [ $tries -lt 120 ]; then
+      tries=$((tries + 1)); sleep 5
+    else
+      cat "$scratch/dpkg" >&2; return 1
+    fi
+  done
+  cat "$scratch/dpkg"
+}
+
+# The folders that were there before stay; nothing else of the package may.
+while read -r d; do [ -d "$d" ] && echo "$d"; done < "$scratch/dirs" > "$scratch/dirs-before" || true
+
+trap 'run_dpkg -r zorvantike >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
+run_dpkg -i "$deb" || fail "dpkg -i failed"
+loaded=$(ldd /usr/games/zorvantike | awk '$1 == "libvexlin.so.1" { print $3 }')
+[ -n "$loaded" ] && [ "$(readlink -f "$loaded")" = /usr/lib/zorvantike/libvexlin.so.1 ] ||
+  fail "the installed game does not load /usr/lib/zorvantike/libvexlin.so.1 (but '$loaded')"
+warnings=$(man --warnings -E UTF-8 6 zorvantike 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "man 6 zorvantike warns: $warnings"
+"$check" /usr/games/zorvantike || fail "the installed game does not work"
+run_dpkg -r zorvantike || fail "dpkg -r failed"
+trap 'rm -rf "$scratch"' EXIT
+
+state=$(dpkg-query -W -f='${db:Status-Status}' zorvantike 2>/dev/null || true)
+[ -z "$state" ] || [ "$state" = not-installed ] || fail "dpkg still knows zorvantike ($state)"
+while read -r f; do [ ! -e "$f" ] || fail "$f is left"; done < "$scratch/files"
+while read -r d; do
+  if [ -d "$d" ] && ! grep -qx "$d" "$scratch/dirs-before"; then fail "the folder $d is left"; fi
+  if [ ! -d "$d" ] && grep -qx "$d" "$scratch/dirs-before"; then fail "the folder $d, there before, is gone"; fi
+done < "$scratch/dirs"
+echo "check_deb: installed, started to its title screen, played, removed without a trace"
