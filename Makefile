@@ -59,9 +59,11 @@ test-classic:
 	tests/with_classic_sdl.sh $(CLASSIC_BUILD) $(JOBS)
 
 # The libFuzzer programs of tests/fuzz, in a clang build of their own.
-# fuzz-check runs all four side by side for FUZZ_CHECK_SECONDS and fails on
-# any finding; `make fuzz FUZZ_SECONDS=600` runs them for as long as asked
-# (FUZZ_TARGETS=entity_list for only some). Findings land in $(FUZZ_BUILD)/fuzz/.
+# fuzz-check runs all four side by side for FUZZ_CHECK_SECONDS from their
+# seeds and fails on any finding; `make fuzz FUZZ_SECONDS=600` runs them for
+# as long as asked (FUZZ_TARGETS=entity_list for only some), growing the
+# corpora in $(FUZZ_BUILD)/fuzz/corpus. Findings land in $(FUZZ_BUILD)/fuzz/findings
+# (of the check: $(FUZZ_BUILD)/fuzz/check/findings).
 FUZZ_CHECK_SECONDS ?= 20
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS ?=
@@ -74,7 +76,7 @@ fuzz-build:
 	cmake --build $(FUZZ_BUILD) --target fuzz_targets -j $(JOBS)
 
 fuzz-check: fuzz-build
-	tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_CHECK_SECONDS)
+	FUZZ_FRESH=1 tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_CHECK_SECONDS)
 
 fuzz: fuzz-build
 	tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)

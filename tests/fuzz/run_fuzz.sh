@@ -9,6 +9,9 @@
 # corpora in corpus/TARGET, each program's output in logs/TARGET.log and
 # the inputs of findings (crash-*, leak-*, timeout-*, oom-*) in
 # findings/TARGET/. The seed corpora in tests/fuzz/corpus are only read.
+# With FUZZ_FRESH=1 all of that goes to BUILD_DIR/fuzz/check/ instead,
+# emptied first: a bounded check starts from the seeds alone, takes the
+# same time every time and leaves the long runs' corpora alone.
 set -uo pipefail
 build=$(realpath -m "${1:?usage: run_fuzz.sh BUILD_DIR SECONDS [TARGET...]}")
 seconds=${2:?usage: run_fuzz.sh BUILD_DIR SECONDS [TARGET...]}
@@ -16,7 +19,12 @@ shift 2
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(preset_text sound_chain register_sound entity_list)
 seeds=$(cd "$(dirname "$0")" && pwd)/corpus
-out="$build/fuzz"
+programs="$build/fuzz"
+out="$programs"
+if [ "${FUZZ_FRESH:-0}" = 1 ]; then
+  out="$programs/check"
+  rm -rf "$out"
+fi
 
 # Per program: the longest input and the time one input may take. A
 # render of the longest sound with the most sub-samples, resampled to the
@@ -39,7 +47,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 declare -A pids
 for t in "${targets[@]}"; do
-  program="$out/fuzz_$t"
+  program="$programs/fuzz_$t"
   opts=$(options "$t") || { echo "run_fuzz.sh: no fuzz program $t" >&2; exit 2; }
   [ -x "$program" ] || { echo "run_fuzz.sh: $program is not built" >&2; exit 2; }
   mkdir -p "$out/corpus/$t" "$out/findings/$t" "$out/logs"
