@@ -26,15 +26,16 @@ if [ "${FUZZ_FRESH:-0}" = 1 ]; then
   rm -rf "$out"
 fi
 
-# Per program: the longest input and the time one input may take. A
-# render of the longest sound with the most sub-samples, resampled to the
-# device rate, takes about 25 s under the sanitizers; RegisterSound is
-# capped at 4096 bytes because an image at an odd rate (1009 Hz, say)
-# costs the resampler about 1 ms a byte here, a known slow path.
+# Per program: the longest input and the time one input may take, with
+# room for a loaded machine. A render of the longest sound with the most
+# sub-samples, resampled to the device rate, takes about 25 s under the
+# sanitizers on an idle machine; RegisterSound is capped at 4096 bytes
+# because an image at an odd rate (1009 Hz, say) costs the resampler about
+# 1 ms a byte here (5 s for 4096 bytes), a known slow path.
 options() {
   case $1 in
     preset_text) echo "-max_len=512 -timeout=10" ;;
-    sound_chain) echo "-max_len=98 -timeout=60" ;;
+    sound_chain) echo "-max_len=98 -timeout=120" ;;
     register_sound) echo "-max_len=${FUZZ_REGISTER_MAX_LEN:-4096} -timeout=30" ;;
     entity_list) echo "-max_len=4096 -timeout=10" ;;
     *) return 1 ;;
