@@ -6,6 +6,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 CLASSIC_BUILD ?= build-classic
+FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
@@ -14,6 +15,10 @@ TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
                  xvfb xauth xdotool imagemagick x11-utils
 # The validators of the menu entry, the metainfo and the manual page.
 TEST_PACKAGES += appstream desktop-file-utils groff-base man-db
+# The fuzz programs: clang with its sanitizer and libFuzzer runtimes, and
+# the symbolizer for readable reports.
+FUZZ_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
+TEST_PACKAGES += $(FUZZ_PACKAGES)
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 # Either SDL 1.2 serves; the maintained one is installed when neither is there.
@@ -44,6 +49,7 @@ test: test-deps
 	$(MAKE) unit-asan
 	$(MAKE) test-classic
 	$(MAKE) deb-check
+	$(MAKE) fuzz-check
 
 # The unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 unit-asan:
@@ -55,6 +61,33 @@ unit-asan:
 # The whole suite once more on the classic SDL 1.2.15, unpacked beside the build.
 test-classic:
 	tests/with_classic_sdl.sh $(CLASSIC_BUILD) $(JOBS)
+
+# The libFuzzer programs of tests/fuzz, in a clang build of their own.
+# fuzz-check runs all four side by side for FUZZ_CHECK_SECONDS from their
+# seeds and fails on any finding; `make fuzz FUZZ_SECONDS=600` runs them for
+# as long as asked (FUZZ_TARGETS=entity_list for only some), growing the
+# corpora in $(FUZZ_BUILD)/fuzz/corpus. Findings land in $(FUZZ_BUILD)/fuzz/findings
+# (of the check: $(FUZZ_BUILD)/fuzz/check/findings).
+FUZZ_CHECK_SECONDS ?= 20
+FUZZ_SECONDS ?= 600
+FUZZ_TARGETS ?=
+
+.PHONY: fuzz fuzz-check fuzz-build clean-fuzz
+
+fuzz-build:
+	$(call install_missing,$(RUN_PACKAGES) $(FUZZ_PACKAGES))
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DZORVANTIKE_FUZZ=ON -DZORVANTIKE_TESTS=OFF -DZORVANTIKE_WERROR=ON
+	cmake --build $(FUZZ_BUILD) --target fuzz_targets -j $(JOBS)
+
+fuzz-check: fuzz-build
+	FUZZ_FRESH=1 tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_CHECK_SECONDS)
+
+fuzz: fuzz-build
+	tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+clean: clean-fuzz
+clean-fuzz:
+	rm -rf $(FUZZ_BUILD)
 
 build: deps
 	cmake -S . -B $(BUILD)
