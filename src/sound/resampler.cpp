@@ -63,10 +63,45 @@ constexpr BesselSeries MakeBesselSeries() {
 }
 constexpr BesselSeries Bessel = MakeBesselSeries();
 
+// 1 / n! for the sine and cosine series.
+struct FactorialSeries {
+  double inverse[17];
+};
+constexpr FactorialSeries MakeFactorialSeries() {
+  FactorialSeries series{};
+  double factorial = 1.0;
+  for (int32_t n = 0; n < 17; ++n) {
+    if (n > 0) factorial *= n;
+    series.inverse[n] = 1.0 / factorial;
+  }
+  return series;
+}
+constexpr FactorialSeries Factorials = MakeFactorialSeries();
+
 double BesselI0(double x) {
   double quarter = x * x / 4.0, sum = Bessel.coefficients[BesselTerms - 1];
   for (int32_t k = BesselTerms - 2; k >= 0; --k) sum = sum * quarter + Bessel.coefficients[k];
   return sum;
+}
+
+// sin and cos from additions and multiplications alone, so that the weights
+// do not depend on the maths library a build links: whole quarter turns
+// off, then the Taylor series to double precision on [-pi/4, pi/4].
+void SineCosine(double x, double &sine, double &cosine) {
+  constexpr double QuarterTurn = 1.5707963267948966;        // pi / 2 rounded,
+  constexpr double QuarterTurnRest = 6.123233995736766e-17;  // and what that leaves
+  double turns = std::floor(x / QuarterTurn + 0.5);
+  double r = (x - turns * QuarterTurn) - turns * QuarterTurnRest, r2 = r * r;
+  double s = Factorials.inverse[15], c = Factorials.inverse[16];
+  for (int32_t n = 13; n >= 1; n -= 2) s = Factorials.inverse[n] - r2 * s;
+  for (int32_t n = 14; n >= 0; n -= 2) c = Factorials.inverse[n] - r2 * c;
+  s *= r;
+  switch (static_cast<int64_t>(turns) & 3) {
+    case 0: sine = s, cosine = c; break;
+    case 1: sine = c, cosine = -s; break;
+    case 2: sine = -s, cosine = -c; break;
+    default: sine = -c, cosine = s; break;
+  }
 }
 
 struct Kernel {
@@ -115,7 +150,8 @@ void FillRow(const Kernel &kernel, double phase, const double *sines, const doub
   // sin(pi * 2 cutoff * x) from the angle at t = 0 and the multiples of
   // the angle between taps.
   double start = Pi * 2.0 * kernel.cutoff * (phase + static_cast<double>(kernel.reach));
-  double sinStart = std::sin(start), cosStart = std::cos(start);
+  double sinStart, cosStart;
+  SineCosine(start, sinStart, cosStart);
   double scale = 2.0 * kernel.cutoff / BesselI0(KaiserBeta);
   for (int64_t t = 0; t < taps; ++t) {
     double u = Pi * 2.0 * kernel.cutoff * x[t];
@@ -141,8 +177,7 @@ void BuildTable(Table &table, int64_t step, int64_t phases) {
   std::vector<double> sines(static_cast<size_t>(kernel.stride)), cosines(static_cast<size_t>(kernel.stride));
   for (int64_t t = 0; t < kernel.stride; ++t) {
     double angle = Pi * 2.0 * kernel.cutoff * static_cast<double>(t);
-    sines[static_cast<size_t>(t)] = std::sin(angle);
-    cosines[static_cast<size_t>(t)] = std::cos(angle);
+    SineCosine(angle, sines[static_cast<size_t>(t)], cosines[static_cast<size_t>(t)]);
   }
   // The kernel is even: the row at phase 1 - p is the row at p reversed,
   // tap t of one being tap 2 reach + 1 - t of the other.
