@@ -150,11 +150,14 @@ std::vector<uint8_t> ToneImage(int32_t rate, int64_t frames) {
 
 // The costliest valid images: the longest the renderer makes (383977
 // frames, 768000 bytes) at the lowest rate an image may declare, 1000 Hz,
-// and at 1009 Hz, whose 44100 phases are past a table of their own.
+// and at 1009 Hz, whose 44100 phases are past a table of their own. The
+// limits must let them through: a row that is not held is an error.
 void BM_RegisterLongestImage(benchmark::State &state) {
   if (!OpenOnDummyDriver(state)) return;
   const std::vector<uint8_t> image = ToneImage(static_cast<int32_t>(state.range(0)), MaxSoundSamples);
   for (auto _ : state) RegisterSound(1, image.data(), static_cast<int32_t>(image.size()));
+  StartSound(1, SoundFlagLoop);
+  if (BusySoundChannels() != 1) state.SkipWithError("the image was not held");
   CloseSoundService();
 }
 BENCHMARK(BM_RegisterLongestImage)->Arg(1000)->Arg(1009)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -288,15 +288,6 @@ TEST_F(SoundServiceTest, ImagesBeyondTheConversionLimitsAreNotHeld) {
   }
 }
 
-// The longest image the renderer makes is held even at an odd rate near
-// the lowest (44100 phases: the costliest conversion per frame). How long
-// it takes is measured in bench/synth_bench.
-TEST_F(SoundServiceTest, LongestRenderedImageIsHeldAtAnOddLowRate) {
-  Register(3, WaveImage(1009, 1, 16, CosineTone(383977, 1, 1000, 8000)));
-  StartSound(3, Loop);
-  EXPECT_EQ(1, BusySoundChannels());
-}
-
 TEST_F(SoundServiceTest, LengthIsTheImageNotJustItsData) {
   std::vector<uint8_t> image = ToneImage();
   RegisterSound(3, image.data(), 2000);  // what the data size alone would be
