@@ -228,11 +228,13 @@ void InterpolateRow(const float *below, float fraction, int64_t stride, float *r
   for (int64_t t = 0; t < stride; ++t) row[t] = below[t] + fraction * (above[t] - below[t]);
 }
 
-// Nearest integer, halves away from zero, within the 16-bit range; without
-// branches. In double precision the half is added exactly.
+// Nearest integer, halves away from zero (in double precision the half is
+// added exactly), then within the 16-bit range. A sum of 16-bit samples
+// by weights that add up to 1 stays far inside the 32-bit range.
 int16_t Saturate(float value) {
-  double within = std::min(std::max(value, -32768.0f), 32767.0f);
-  return static_cast<int16_t>(within + std::copysign(0.5, within));
+  double sample = value;
+  int32_t rounded = static_cast<int32_t>(sample + std::copysign(0.5, sample));
+  return static_cast<int16_t>(std::min(std::max(rounded, -32768), 32767));
 }
 
 }  // namespace
