@@ -30,7 +30,7 @@ constexpr int64_t InterpolatedPhases = 512;
 constexpr int64_t Lanes = 8;
 // Output frames mixed from one window of source samples.
 constexpr int64_t ChunkFrames = 2048;
-// Tables kept for the rate pairs seen last. Rows of at most 568 taps (the
+// Tables kept for the rate pairs seen last. Rows of at most 560 taps (the
 // top rate, 384 kHz, down to 44.1 kHz) at most 513 rows: 1.2 MB a table.
 constexpr int32_t KeptTables = 8;
 // I0(x) as a power series in x^2 / 4; up to x = 8, 18 terms leave an
