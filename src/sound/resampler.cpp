@@ -1,6 +1,8 @@
-// Windowed-sinc resampling. Output positions are kept as exact integer
-// fractions of a source frame, so long sounds neither drift nor change
-// length, and the tap weights of each distinct fraction are computed once.
+// Windowed-sinc resampling through a polyphase table per rate pair. Output
+// positions are kept as exact integer fractions of a source frame, so long
+// sounds neither drift nor change length. Every sum runs in one fixed order
+// of single-precision operations, so the samples do not depend on how wide
+// the machine's vectors are.
 #include "sound/resampler.h"
 
 #include <algorithm>
@@ -19,74 +21,220 @@ constexpr double ZeroCrossings = 32.0;
 constexpr double KaiserBeta = 8.0;
 constexpr double CutoffOfLowerRate = 0.46;
 // Rate pairs with more distinct output phases than this (odd rates) get
-// their weights computed for every output frame instead of from a table.
-constexpr int64_t MaxTablePhases = 4096;
+// rows at this many evenly spaced phases instead, and each output frame
+// interpolates linearly between the two rows around its phase. The kernel
+// is smooth enough at that spacing that the interpolation error stays
+// below the 16-bit rounding.
+constexpr int64_t InterpolatedPhases = 512;
+// Partial sums of a dot product: a fixed count, whatever the vector width.
+constexpr int64_t Lanes = 8;
+// Output frames mixed from one window of source samples.
+constexpr int64_t ChunkFrames = 2048;
+// Tables kept for the rate pairs seen last. Rows of at most 560 taps (the
+// top rate, 384 kHz, down to 44.1 kHz) at most 513 rows: 1.2 MB a table.
+constexpr int32_t KeptTables = 8;
+// I0(x) as a power series in x^2 / 4; up to x = 8, 18 terms leave an
+// error far below the single precision of the weights.
+constexpr int32_t BesselTerms = 18;
+
+// Rows depend only on the rates' ratio, and when going up not even on that
+// but only on the count of phases: 8000 and 32000 Hz share one table.
+struct Table {
+  int64_t step = 0, phases = 0;      // the key: fromRate and toRate over their divisor, step 0 going up
+  int64_t reach = 0;                 // source frames taken before the output position
+  int64_t stride = 0;                // taps a row, a multiple of Lanes; the last ones are 0
+  bool interpolated = false;         // rows at InterpolatedPhases + 1 phases, not at every one
+  uint64_t lastUse = 0;
+  std::vector<float> weights;        // rows * stride
+};
+
+// 1 / (k!)^2, the coefficients of I0(x) in powers of x^2 / 4.
+struct BesselSeries {
+  double coefficients[BesselTerms];
+};
+constexpr BesselSeries MakeBesselSeries() {
+  BesselSeries series{};
+  double factorial = 1.0;
+  for (int32_t k = 0; k < BesselTerms; ++k) {
+    if (k > 0) factorial *= k;
+    series.coefficients[k] = 1.0 / (factorial * factorial);
+  }
+  return series;
+}
+constexpr BesselSeries Bessel = MakeBesselSeries();
+
+// 1 / n! for the sine and cosine series.
+struct FactorialSeries {
+  double inverse[17];
+};
+constexpr FactorialSeries MakeFactorialSeries() {
+  FactorialSeries series{};
+  double factorial = 1.0;
+  for (int32_t n = 0; n < 17; ++n) {
+    if (n > 0) factorial *= n;
+    series.inverse[n] = 1.0 / factorial;
+  }
+  return series;
+}
+constexpr FactorialSeries Factorials = MakeFactorialSeries();
+
+double BesselI0(double x) {
+  double quarter = x * x / 4.0, sum = Bessel.coefficients[BesselTerms - 1];
+  for (int32_t k = BesselTerms - 2; k >= 0; --k) sum = sum * quarter + Bessel.coefficients[k];
+  return sum;
+}
+
+// sin and cos from additions and multiplications alone, so that the weights
+// do not depend on the maths library a build links: whole quarter turns
+// off, then the Taylor series to double precision on [-pi/4, pi/4].
+void SineCosine(double x, double &sine, double &cosine) {
+  constexpr double QuarterTurn = 1.5707963267948966;        // pi / 2 rounded,
+  constexpr double QuarterTurnRest = 6.123233995736766e-17;  // and what that leaves
+  double turns = std::floor(x / QuarterTurn + 0.5);
+  double r = (x - turns * QuarterTurn) - turns * QuarterTurnRest, r2 = r * r;
+  double s = Factorials.inverse[15], c = Factorials.inverse[16];
+  for (int32_t n = 13; n >= 1; n -= 2) s = Factorials.inverse[n] - r2 * s;
+  for (int32_t n = 14; n >= 0; n -= 2) c = Factorials.inverse[n] - r2 * c;
+  s *= r;
+  switch (static_cast<int64_t>(turns) & 3) {
+    case 0: sine = s, cosine = c; break;
+    case 1: sine = c, cosine = -s; break;
+    case 2: sine = -s, cosine = -c; break;
+    default: sine = -c, cosine = s; break;
+  }
+}
 
 struct Kernel {
   double cutoff;      // cycles per source frame
   double halfLength;  // source frames on each side of the output position
   int64_t reach;      // source frames taken before the output position
-  int64_t taps;
-  double windowScale; // 1 / I0(beta): the window is 1 at its centre
+  int64_t stride;     // taps a row: a multiple of Lanes, those past the kernel 0
 };
 
-double BesselI0(double x) {
-  double sum = 1.0, term = 1.0, quarter = x * x / 4.0;
-  for (int k = 1; term > sum * 1e-15; ++k) {
-    term *= quarter / (static_cast<double>(k) * k);
-    sum += term;
-  }
-  return sum;
-}
+struct RowScratch {
+  explicit RowScratch(int64_t taps)
+      : x(static_cast<size_t>(taps)), quarter(static_cast<size_t>(taps)), window(static_cast<size_t>(taps)) {}
+  std::vector<double> x, quarter, window;
+};
 
-Kernel MakeKernel(int32_t fromRate, int32_t toRate) {
-  double lower = std::min(fromRate, toRate);
+// From the reduced ratio, so that equal ratios give equal weights.
+Kernel MakeKernel(int64_t step, int64_t phases) {
   Kernel kernel;
-  kernel.cutoff = CutoffOfLowerRate * lower / fromRate;
-  kernel.halfLength = ZeroCrossings * fromRate / lower;
+  bool down = step > phases;
+  kernel.cutoff = down ? CutoffOfLowerRate * static_cast<double>(phases) / static_cast<double>(step) : CutoffOfLowerRate;
+  kernel.halfLength = down ? ZeroCrossings * static_cast<double>(step) / static_cast<double>(phases) : ZeroCrossings;
   kernel.reach = static_cast<int64_t>(std::ceil(kernel.halfLength));
-  kernel.taps = 2 * kernel.reach + 2;
-  kernel.windowScale = 1.0 / BesselI0(KaiserBeta);
+  kernel.stride = (2 * kernel.reach + 2 + Lanes - 1) / Lanes * Lanes;
   return kernel;
 }
 
-double KernelAt(const Kernel &kernel, double x) {
-  if (std::fabs(x) >= kernel.halfLength) return 0.0;
-  double r = x / kernel.halfLength;
-  double window = BesselI0(KaiserBeta * std::sqrt(1.0 - r * r)) * kernel.windowScale;
-  double u = 2.0 * kernel.cutoff * x;
-  double sinc = u == 0.0 ? 1.0 : std::sin(Pi * u) / (Pi * u);
-  return 2.0 * kernel.cutoff * sinc * window;
-}
-
-// Tap t weighs source frame (whole part - reach + t) for an output position
-// `phase` (0..1) past a whole source frame. The weights sum to 1, so a
-// constant signal passes unchanged whatever the phase.
-void FillWeights(const Kernel &kernel, double phase, double *weights) {
+// The weights of one row for an output position `phase` (0..1) past a
+// whole source frame: tap t weighs source frame (whole part - reach + t).
+// They are normalised to sum to 1, so a constant passes unchanged. Each
+// step runs over all the row's taps at once: loops without exits or
+// dependencies between taps, which the compiler vectorises.
+void FillRow(const Kernel &kernel, double phase, const double *sines, const double *cosines, RowScratch &scratch,
+             float *weights) {
+  const int64_t taps = kernel.stride;
+  double *x = scratch.x.data(), *quarter = scratch.quarter.data(), *window = scratch.window.data();
+  for (int64_t t = 0; t < taps; ++t) {
+    x[t] = phase + static_cast<double>(kernel.reach - t);
+    double r = x[t] / kernel.halfLength;
+    quarter[t] = KaiserBeta * KaiserBeta / 4.0 * std::max(0.0, 1.0 - r * r);
+  }
+  // I0(beta * sqrt(1 - r^2)) by Horner's rule in x^2 / 4.
+  for (int64_t t = 0; t < taps; ++t) window[t] = Bessel.coefficients[BesselTerms - 1];
+  for (int32_t k = BesselTerms - 2; k >= 0; --k) {
+    for (int64_t t = 0; t < taps; ++t) window[t] = window[t] * quarter[t] + Bessel.coefficients[k];
+  }
+  // sin(pi * 2 cutoff * x) from the angle at t = 0 and the multiples of
+  // the angle between taps.
+  double start = Pi * 2.0 * kernel.cutoff * (phase + static_cast<double>(kernel.reach));
+  double sinStart, cosStart;
+  SineCosine(start, sinStart, cosStart);
+  double scale = 2.0 * kernel.cutoff / BesselI0(KaiserBeta);
+  for (int64_t t = 0; t < taps; ++t) {
+    double u = Pi * 2.0 * kernel.cutoff * x[t];
+    double sine = sinStart * cosines[t] - cosStart * sines[t];
+    double sinc = u == 0.0 ? 1.0 : sine / u;
+    window[t] = std::fabs(x[t]) < kernel.halfLength ? scale * sinc * window[t] : 0.0;
+  }
   double sum = 0.0;
-  for (int64_t t = 0; t < kernel.taps; ++t) {
-    weights[t] = KernelAt(kernel, phase + static_cast<double>(kernel.reach - t));
-    sum += weights[t];
-  }
-  for (int64_t t = 0; t < kernel.taps; ++t) weights[t] /= sum;
+  for (int64_t t = 0; t < taps; ++t) sum += window[t];
+  for (int64_t t = 0; t < taps; ++t) weights[t] = static_cast<float>(window[t] / sum);
 }
 
-int16_t Saturate(double value) {
-  return static_cast<int16_t>(std::lround(std::clamp(value, -32768.0, 32767.0)));
+void BuildTable(Table &table, int64_t step, int64_t phases) {
+  Kernel kernel = MakeKernel(step, phases);
+  table.step = step > phases ? step : 0;
+  table.phases = phases;
+  table.reach = kernel.reach;
+  table.stride = kernel.stride;
+  table.interpolated = phases > InterpolatedPhases;
+  int64_t spacing = table.interpolated ? InterpolatedPhases : phases;
+  int64_t rows = table.interpolated ? InterpolatedPhases + 1 : phases;
+  table.weights.assign(static_cast<size_t>(rows * table.stride), 0.0f);
+  std::vector<double> sines(static_cast<size_t>(kernel.stride)), cosines(static_cast<size_t>(kernel.stride));
+  for (int64_t t = 0; t < kernel.stride; ++t) {
+    double angle = Pi * 2.0 * kernel.cutoff * static_cast<double>(t);
+    SineCosine(angle, sines[static_cast<size_t>(t)], cosines[static_cast<size_t>(t)]);
+  }
+  // The kernel is even: the row at phase 1 - p is the row at p reversed,
+  // tap t of one being tap 2 reach + 1 - t of the other.
+  RowScratch scratch(kernel.stride);
+  const int64_t last = 2 * kernel.reach + 1;
+  for (int64_t q = 0; q < rows; ++q) {
+    float *row = &table.weights[static_cast<size_t>(q * table.stride)];
+    if (2 * q <= spacing) {
+      FillRow(kernel, static_cast<double>(q) / static_cast<double>(spacing), sines.data(), cosines.data(), scratch, row);
+    } else {
+      const float *mirror = &table.weights[static_cast<size_t>((spacing - q) * table.stride)];
+      for (int64_t t = 0; t <= last; ++t) row[t] = mirror[last - t];
+    }
+  }
 }
 
-// One output frame from the taps around source frame `whole`; frames
-// outside the sound are silence.
-void MixFrame(const int16_t *source, int64_t frames, int32_t channels, const Kernel &kernel,
-              int64_t whole, const double *weights, int16_t *target) {
-  int64_t first = whole - kernel.reach;
-  int64_t begin = std::max<int64_t>(0, -first);
-  int64_t end = std::min<int64_t>(kernel.taps, frames - first);
-  for (int32_t c = 0; c < channels; ++c) {
-    double sum = 0.0;
-    for (int64_t t = begin; t < end; ++t) sum += weights[t] * source[(first + t) * channels + c];
-    target[c] = Saturate(sum);
+// The table of the pair, built on its first use; the slot used longest ago
+// makes room. Called from one thread only.
+const Table &TableFor(int64_t step, int64_t phases) {
+  static Table tables[KeptTables];
+  static uint64_t uses = 0;
+  int64_t key = step > phases ? step : 0;
+  Table *slot = &tables[0];
+  for (Table &table : tables) {
+    if (table.phases == phases && table.step == key) {
+      table.lastUse = ++uses;
+      return table;
+    }
+    if (table.lastUse < slot->lastUse) slot = &table;
   }
+  BuildTable(*slot, step, phases);
+  slot->lastUse = ++uses;
+  return *slot;
+}
+
+float Dot(const float *weights, const float *samples, int64_t stride) {
+  float lane[Lanes] = {};
+  for (int64_t t = 0; t < stride; t += Lanes) {
+    for (int64_t k = 0; k < Lanes; ++k) lane[k] += weights[t + k] * samples[t + k];
+  }
+  static_assert(Lanes == 8, "the sum of the lanes below");
+  return ((lane[0] + lane[1]) + (lane[2] + lane[3])) + ((lane[4] + lane[5]) + (lane[6] + lane[7]));
+}
+
+// The row `fraction` of the way from one row to the next.
+void InterpolateRow(const float *below, float fraction, int64_t stride, float *row) {
+  const float *above = below + stride;
+  for (int64_t t = 0; t < stride; ++t) row[t] = below[t] + fraction * (above[t] - below[t]);
+}
+
+// Nearest integer, halves away from zero (in double precision the half is
+// added exactly), then within the 16-bit range. A sum of 16-bit samples
+// by weights that add up to 1 stays far inside the 32-bit range.
+int16_t Saturate(float value) {
+  double sample = value;
+  int32_t rounded = static_cast<int32_t>(sample + std::copysign(0.5, sample));
+  return static_cast<int16_t>(std::min(std::max(rounded, -32768), 32767));
 }
 
 }  // namespace
@@ -94,6 +242,13 @@ void MixFrame(const int16_t *source, int64_t frames, int32_t channels, const Ker
 int64_t ResampledFrameCount(int64_t frames, int32_t fromRate, int32_t toRate) {
   if (frames <= 0 || fromRate <= 0 || toRate <= 0) return 0;
   return (2 * frames * toRate + fromRate) / (2 * static_cast<int64_t>(fromRate));
+}
+
+int64_t ResampleCostPerSample(int32_t fromRate, int32_t toRate) {
+  if (fromRate <= 0 || toRate <= 0 || fromRate == toRate) return 0;
+  int64_t divisor = std::gcd(fromRate, toRate), phases = toRate / divisor;
+  int64_t stride = MakeKernel(fromRate / divisor, phases).stride;
+  return phases > InterpolatedPhases ? 2 * stride : stride;
 }
 
 void ResampleFrames(const int16_t *source, int64_t frames, int32_t channels, int32_t fromRate,
@@ -104,28 +259,47 @@ void ResampleFrames(const int16_t *source, int64_t frames, int32_t channels, int
     std::memcpy(target, source, static_cast<size_t>(count * channels) * sizeof(int16_t));
     return;
   }
-  Kernel kernel = MakeKernel(fromRate, toRate);
   // Output frame j lies at j * fromRate / toRate source frames; its
   // remainder is a multiple of the rates' common divisor, so there are
   // toRate / divisor distinct phases.
-  int64_t divisor = std::gcd(fromRate, toRate);
-  int64_t phases = toRate / divisor;
-  std::vector<double> table;
-  std::vector<double> scratch(static_cast<size_t>(kernel.taps));
-  if (phases <= MaxTablePhases) {
-    table.resize(static_cast<size_t>(phases * kernel.taps));
-    for (int64_t q = 0; q < phases; ++q)
-      FillWeights(kernel, static_cast<double>(q) / phases, &table[static_cast<size_t>(q * kernel.taps)]);
-  }
-  for (int64_t j = 0; j < count; ++j) {
-    int64_t position = j * fromRate;
-    int64_t whole = position / toRate, remainder = position % toRate;
-    const double *weights = scratch.data();
-    if (!table.empty()) {
-      weights = &table[static_cast<size_t>(remainder / divisor * kernel.taps)];
-    } else {
-      FillWeights(kernel, static_cast<double>(remainder) / toRate, scratch.data());
+  const int64_t divisor = std::gcd(fromRate, toRate), step = fromRate / divisor, phases = toRate / divisor;
+  const Table &table = TableFor(step, phases);
+  const int64_t stride = table.stride;
+  const int64_t wholeStep = step / phases, phaseStep = step % phases;
+  // One channel of the source frames that a chunk of output frames reads,
+  // with silence where they lie before the first or after the last frame.
+  std::vector<float> window(static_cast<size_t>((ChunkFrames - 1) * step / phases + 2 + stride));
+  std::vector<float> between(table.interpolated ? static_cast<size_t>(stride) : 0);
+  for (int64_t begin = 0; begin < count; begin += ChunkFrames) {
+    int64_t end = std::min(count, begin + ChunkFrames);
+    int64_t first = begin * step / phases - table.reach;  // the source frame at window[0]
+    int64_t length = (end - 1) * step / phases - table.reach + stride - first;
+    int64_t inside = std::clamp<int64_t>(-first, 0, length), past = std::clamp<int64_t>(frames - first, inside, length);
+    for (int32_t c = 0; c < channels; ++c) {
+      std::fill(window.begin(), window.begin() + inside, 0.0f);
+      for (int64_t i = inside; i < past; ++i) window[static_cast<size_t>(i)] = source[(first + i) * channels + c];
+      std::fill(window.begin() + past, window.begin() + length, 0.0f);
+      // Output frame j lies at whole + phase / phases source frames.
+      int64_t whole = begin * step / phases, phase = begin * step % phases;
+      for (int64_t j = begin; j < end; ++j) {
+        const float *samples = &window[static_cast<size_t>(whole - table.reach - first)];
+        const float *weights;
+        if (!table.interpolated) {
+          weights = &table.weights[static_cast<size_t>(phase * stride)];
+        } else {
+          int64_t scaled = phase * InterpolatedPhases;
+          float fraction = static_cast<float>(static_cast<double>(scaled % phases) / static_cast<double>(phases));
+          InterpolateRow(&table.weights[static_cast<size_t>(scaled / phases * stride)], fraction, stride, between.data());
+          weights = between.data();
+        }
+        float value = Dot(weights, samples, stride);
+        target[j * channels + c] = Saturate(value);
+        whole += wholeStep;
+        phase += phaseStep;
+        int64_t carry = phase >= phases;
+        phase -= carry * phases;
+        whole += carry;
+      }
     }
-    MixFrame(source, frames, channels, kernel, whole, weights, target + j * channels);
   }
 }

@@ -28,6 +28,9 @@ constexpr int32_t MaxImageChannels = 8;
 constexpr int64_t MinImageRate = 1000;
 constexpr int64_t MaxImageRate = 384000;
 constexpr int64_t MaxSoundBytes = int64_t{1} << 28;  // about 25 minutes at the device format
+// Multiply-adds of the rate conversion, about a second on one core: the
+// longest image the renderer makes (383977 frames) fits at every rate.
+constexpr int64_t MaxResampleWork = int64_t{1} << 32;
 
 struct HeldSound {
   uint8_t *bytes;   // in the device's format; malloc'd, so nothing runs at exit
@@ -157,18 +160,18 @@ bool ConvertLayout(std::vector<uint8_t> &pcm, Uint16 fromFormat, int32_t fromCha
 
 // Rate conversion is done here rather than by SDL: the classic 1.2
 // converter only doubles or halves the rate and leaves the rest of the
-// ratio undone, so sounds would play at the wrong speed and pitch.
+// ratio undone, so sounds would play at the wrong speed and pitch. The
+// samples go from the 16-bit data straight into the converted buffer.
 bool ConvertRate(std::vector<uint8_t> &pcm, int32_t channels, int32_t fromRate, int32_t toRate) {
+  if (fromRate == toRate) return true;
   int64_t frameBytes = FrameBytes(AUDIO_S16SYS, channels);
   int64_t frames = static_cast<int64_t>(pcm.size()) / frameBytes;
   int64_t outFrames = ResampledFrameCount(frames, fromRate, toRate);
   if (outFrames * frameBytes > MaxSoundBytes) return false;
-  std::vector<int16_t> source(static_cast<size_t>(frames * channels));
-  std::vector<int16_t> target(static_cast<size_t>(outFrames * channels));
-  if (!pcm.empty()) std::memcpy(source.data(), pcm.data(), pcm.size());
-  ResampleFrames(source.data(), frames, channels, fromRate, target.data(), toRate);
-  pcm.resize(static_cast<size_t>(outFrames * frameBytes));
-  if (!pcm.empty()) std::memcpy(pcm.data(), target.data(), pcm.size());
+  std::vector<uint8_t> converted(static_cast<size_t>(outFrames * frameBytes));
+  ResampleFrames(reinterpret_cast<const int16_t *>(pcm.data()), frames, channels, fromRate,
+                 reinterpret_cast<int16_t *>(converted.data()), toRate);
+  pcm.swap(converted);
   return true;
 }
 
@@ -180,6 +183,19 @@ bool ConvertWave(const WaveData &wave, std::vector<uint8_t> &pcm) {
          ConvertRate(pcm, wave.channels, wave.rate, Device.freq) &&
          ConvertLayout(pcm, AUDIO_S16SYS, wave.channels, Device.format, Device.channels, Device.freq) &&
          static_cast<int64_t>(pcm.size()) <= MaxSoundBytes;
+}
+
+// What converting the image would take, from its header alone: each
+// buffer the conversion fills, and the resampler's work. Checked before
+// anything is allocated, so that no header can ask for more.
+bool ConversionWithinLimits(const WaveData &wave) {
+  int64_t frames = wave.size / FrameBytes(wave.format, wave.channels);
+  int64_t outFrames = ResampledFrameCount(frames, wave.rate, Device.freq);
+  int64_t samples16 = FrameBytes(AUDIO_S16SYS, wave.channels);
+  int64_t largest = std::max({frames * samples16, outFrames * samples16,
+                              outFrames * FrameBytes(Device.format, Device.channels)});
+  int64_t work = outFrames * wave.channels * ResampleCostPerSample(wave.rate, Device.freq);
+  return largest <= MaxSoundBytes && work <= MaxResampleWork;
 }
 
 }  // namespace
@@ -216,7 +232,7 @@ void RegisterSound(int32_t number, const uint8_t *image, int32_t length) {
   if (!ServiceOpen || !ValidNumber(number) || image == nullptr) return;
   WaveData wave;
   std::vector<uint8_t> pcm;
-  if (!ReadWave(image, length, wave) || !ConvertWave(wave, pcm)) return;
+  if (!ReadWave(image, length, wave) || !ConversionWithinLimits(wave) || !ConvertWave(wave, pcm)) return;
   uint8_t *bytes = nullptr;
   if (!pcm.empty()) {
     bytes = static_cast<uint8_t *>(std::malloc(pcm.size()));

@@ -72,6 +72,11 @@ constexpr ToneRow ToneRows[] = {
     {96000, 20001, 15000.0, 80.0, 9188},   // 9187.96
     {192000, 40001, 15000.0, 80.0, 9188},  // 9187.73
     {44099, 10000, 5000.0, 80.0, 10000},   // too many phases for a table
+    {1009, 2000, 300.0, 80.0, 87413},      // 87413.28; 44100 phases
+    {7350, 3001, 3000.0, 80.0, 18006},     // six phases, near the top of the passband
+    {96000, 20001, 1000.0, 80.0, 9188},
+    {96001, 20001, 15000.0, 80.0, 9188},   // 9187.86; 44100 phases going down
+    {384000, 80001, 15000.0, 80.0, 9188},  // the top rate: the longest kernel
 };
 
 void PrintTo(const ToneRow &row, std::ostream *out) {
@@ -132,6 +137,44 @@ TEST(ResampleFrames, KeepsStereoChannelsApart) {
   ASSERT_EQ(16000u * 2, output.size());
   EXPECT_GE(SnrDb(output, 2, 0, 440.0, EdgeFrames(22050)), 80.0);
   EXPECT_GE(SnrDb(output, 2, 1, 3000.0, EdgeFrames(22050)), 80.0);
+  // Between the rows of an odd rate as well.
+  output = Resample(SineFrames(6000, 2, 44099, {440.0, 3000.0}), 2, 44099);
+  ASSERT_EQ(6000u * 2, output.size());
+  EXPECT_GE(SnrDb(output, 2, 0, 440.0, EdgeFrames(44099)), 80.0);
+  EXPECT_GE(SnrDb(output, 2, 1, 3000.0, EdgeFrames(44099)), 80.0);
+}
+
+// Filters are kept for the pairs used last and rebuilt when needed again:
+// a sound comes out the same whatever was resampled before it, including
+// rates whose filters are shared (8000 and 32000 Hz going up) or were
+// pushed out by a dozen other pairs.
+TEST(ResampleFrames, SameSamplesWhateverWasResampledBefore) {
+  struct Case {
+    int32_t rate;
+    std::vector<int16_t> source, first;
+  };
+  std::vector<Case> cases;
+  for (int32_t rate : {8000, 32000, 1009, 96001}) {
+    std::vector<int16_t> source = SineFrames(3000, 1, rate, {rate * 0.3});
+    source[1500] = 32767;  // an edge that shows any weight that differs
+    cases.push_back({rate, source, Resample(source, 1, rate)});
+  }
+  for (int32_t rate = 8001; rate < 8013; ++rate) Resample(SineFrames(500, 1, rate, {1000.0}), 1, rate);
+  for (auto it = cases.rbegin(); it != cases.rend(); ++it) {
+    EXPECT_EQ(it->first, Resample(it->source, 1, it->rate)) << it->rate << " Hz";
+  }
+}
+
+// The cost per output sample grows with the kernel, and doubles where the
+// weights are interpolated between rows; equal rates only copy.
+TEST(ResampleCostPerSample, FollowsTheKernelLength) {
+  EXPECT_EQ(0, ResampleCostPerSample(44100, 44100));
+  EXPECT_EQ(0, ResampleCostPerSample(0, 44100));
+  int64_t up = ResampleCostPerSample(8000, OutputRate);
+  EXPECT_GE(up, 66);  // 32 source frames on each side and the two around the position
+  EXPECT_EQ(up, ResampleCostPerSample(32000, OutputRate));
+  EXPECT_EQ(2 * up, ResampleCostPerSample(1009, OutputRate));
+  EXPECT_GE(ResampleCostPerSample(192000, OutputRate), 4 * 66);
 }
 
 // A 23 kHz tone at 48000 Hz cannot exist at 44100 Hz: it must be filtered
@@ -168,7 +211,7 @@ TEST(ResampleFrames, SaturatesOvershootInsteadOfWrapping) {
 // Constant signals pass unchanged away from the ends: the weights of every
 // phase sum to one.
 TEST(ResampleFrames, KeepsAConstantLevel) {
-  for (int32_t rate : {8000, 11025, 32000, 48000, 44099}) {
+  for (int32_t rate : {8000, 11025, 32000, 48000, 44099, 1009, 96001}) {
     std::vector<int16_t> output = Resample(std::vector<int16_t>(6000, 12345), 1, rate);
     for (size_t j = EdgeFrames(rate); j + EdgeFrames(rate) < output.size(); ++j) {
       ASSERT_NEAR(12345, output[j], 1) << rate << " Hz, frame " << j;

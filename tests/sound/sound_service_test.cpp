@@ -267,6 +267,27 @@ TEST_P(BadImageTest, IsNotHeldAndLeavesTheNumberAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Images, BadImageTest, testing::ValuesIn(BadImageRows),
                          [](const testing::TestParamInfo<BadImageRow> &info) { return info.param.name; });
 
+// Headers whose conversion would pass the limits, checked on the declared
+// sizes: a 6 MB image at 1000 Hz would be 529 MB at the device format, a
+// stereo one of 1.4 MB at 1009 Hz more work than the resampler may do. Sound 1
+// stays as it was.
+TEST_F(SoundServiceTest, ImagesBeyondTheConversionLimitsAreNotHeld) {
+  struct Oversized {
+    int32_t rate, channels;
+    int64_t frames;
+  };
+  for (Oversized row : {Oversized{1000, 1, 3000000}, Oversized{1009, 2, 360000}}) {
+    std::vector<uint8_t> image = WaveImage(row.rate, row.channels, 16, std::vector<int16_t>(row.frames * row.channels, 1000));
+    Register(3, image);
+    Register(1, image);
+    StartSound(3, Loop);
+    EXPECT_EQ(0, BusySoundChannels()) << row.rate << " Hz";
+    StartSound(1, Loop);
+    EXPECT_EQ(1, BusySoundChannels()) << row.rate << " Hz";
+    SilenceSound(1);
+  }
+}
+
 TEST_F(SoundServiceTest, LengthIsTheImageNotJustItsData) {
   std::vector<uint8_t> image = ToneImage();
   RegisterSound(3, image.data(), 2000);  // what the data size alone would be
@@ -467,6 +488,9 @@ constexpr CaptureRow CaptureRows[] = {
     {"48000Hz", 48000, 1, 16, 4801, 50, 4411, 75.0},  // 4410.92
     {"8000Hz8Bit", 8000, 1, 8, 1001, 62, 5518, 35.0},
     {"22050HzStereo", 22050, 2, 16, 2001, 45, 4002, 75.0},
+    {"1009Hz", 1009, 1, 16, 505, 100, 22072, 75.0},   // 22071.85; 200 Hz
+    {"7350Hz", 7350, 1, 16, 735, 50, 4410, 75.0},
+    {"96000Hz", 96000, 1, 16, 9601, 50, 4410, 75.0},  // 4410.46
 };
 
 constexpr double ToneAmplitude = 16000.0;
