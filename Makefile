@@ -19,9 +19,10 @@ TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
 # cross compilers, which apt would remove.
 I386_PACKAGES := g++-$$(g++ -dumpversion)-multilib libgl-dev:i386 libgl1-mesa-dri:i386 \
                  libgtest-dev:i386 libgmock-dev:i386 libbenchmark-dev:i386
-# Legs of make test at once: each builds with JOBS and starts its own X
-# servers; a small machine runs them one after the other.
+# Legs of make test at once, sharing the JOBS between them (each starts its
+# own X servers); a small machine runs them one after the other.
 LEGS       ?= $(shell [ "$$(nproc 2>/dev/null || echo 2)" -ge 8 ] && echo 5 || echo 1)
+LEG_JOBS   ?= $(shell echo $$(( ($(JOBS) + $(LEGS) - 1) / $(LEGS) )))
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 APT  := $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600
 
@@ -55,7 +56,8 @@ run: deps
 # Five legs, each in a build folder of its own: native, the unit tests under
 # the sanitizers, the classic SDL, and both SDLs again as 32-bit x86.
 test: test-deps i386-deps
-	$(MAKE) -j $(LEGS) --output-sync=target --no-print-directory test-native unit-asan test-classic test-i386 test-i386-classic
+	$(MAKE) -j $(LEGS) --output-sync=target --no-print-directory JOBS=$(LEG_JOBS) \
+	  test-native unit-asan test-classic test-i386 test-i386-classic
 
 test-native:
 	cmake -S . -B $(BUILD) -DZORVANTIKE_TESTS=ON -DZORVANTIKE_WERROR=ON

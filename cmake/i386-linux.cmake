@@ -30,3 +30,17 @@ set_property(GLOBAL PROPERTY FIND_LIBRARY_USE_LIB64_PATHS OFF)
 if(NOT DEFINED ENV{PKG_CONFIG_LIBDIR})
   set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig)
 endif()
+
+# The kernel headers' <asm/...> for -m32: gcc-multilib links /usr/include/asm
+# to the x86-64 ones (which serve both), but it conflicts with the i686 cross
+# compilers, so a machine may have the compiler's multilib package without
+# it. The same link, then, in the build folder.
+if(NOT EXISTS /usr/include/asm AND EXISTS /usr/include/x86_64-linux-gnu/asm)
+  set(zorvantike_asm_dir ${CMAKE_BINARY_DIR}/i386-include)
+  if(NOT EXISTS ${zorvantike_asm_dir}/asm)
+    file(MAKE_DIRECTORY ${zorvantike_asm_dir})
+    file(CREATE_LINK /usr/include/x86_64-linux-gnu/asm ${zorvantike_asm_dir}/asm SYMBOLIC)
+  endif()
+  set(CMAKE_C_STANDARD_INCLUDE_DIRECTORIES ${zorvantike_asm_dir})
+  set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${zorvantike_asm_dir})
+endif()
