@@ -95,7 +95,7 @@ deps:
 test-deps:
 	$(call install_missing,$(TEST_PACKAGES))
 
-i386-deps:
+i386-deps: test-deps
 	@dpkg --print-foreign-architectures | grep -qx i386 || $(SUDO) dpkg --add-architecture i386
 	$(call install_missing,$(I386_PACKAGES),:i386)
 
