@@ -7,6 +7,8 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 CLASSIC_BUILD ?= build-classic
 FUZZ_BUILD ?= build-fuzz
+I386_BUILD ?= build-i386
+I386_CLASSIC_BUILD ?= build-i386-classic
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
@@ -19,22 +21,39 @@ TEST_PACKAGES += appstream desktop-file-utils groff-base man-db
 # the symbolizer for readable reports.
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
 TEST_PACKAGES += $(FUZZ_PACKAGES)
+# The 32-bit x86 build, beside the machine's own packages (multiarch). The
+# compiler's own multilib package: g++-multilib conflicts with the i686
+# cross compilers, which apt would remove.
+I386_PACKAGES := g++-$$(g++ -dumpversion)-multilib libgl-dev:i386 libgl1-mesa-dri:i386 \
+                 libgtest-dev:i386 libgmock-dev:i386 libbenchmark-dev:i386
+# Legs of make test at once, sharing the JOBS between them (each starts its
+# own X servers); a small machine runs them one after the other.
+LEGS       ?= $(shell [ "$$(nproc 2>/dev/null || echo 2)" -ge 8 ] && echo 6 || echo 1)
+LEG_JOBS   ?= $(shell echo $$(( ($(JOBS) + $(LEGS) - 1) / $(LEGS) )))
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
+APT  := $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600
 
-# Either SDL 1.2 serves; the maintained one is installed when neither is there.
+# Either SDL 1.2 serves; the maintained one is installed when neither is
+# there (for i386, $(2) = :i386, the flavour the machine has natively).
+# dpkg-query, not dpkg -s: that cannot tell a package installed for two
+# architectures. apt waits for a held lock and never removes a package.
 define install_missing
-	@missing=""; \
-	for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
-	dpkg -s libsdl1.2-compat-dev >/dev/null 2>&1 || dpkg -s libsdl1.2-dev >/dev/null 2>&1 \
-	  || missing="$$missing libsdl1.2-compat-dev"; \
+	@native=$$(dpkg --print-architecture); \
+	installed() { arch=$${1#*:}; [ "$$arch" != "$$1" ] || arch=$$native; \
+	  dpkg-query -W -f='$${Architecture} $${db:Status-Status}\n' "$$1" 2>/dev/null \
+	    | grep -qE "^($$arch|all) installed$$"; }; \
+	missing=""; \
+	for p in $(1); do installed $$p || missing="$$missing $$p"; done; \
+	sdl=libsdl1.2-compat-dev; installed libsdl1.2-dev && sdl=libsdl1.2-dev; \
+	installed libsdl1.2-compat-dev$(2) || installed libsdl1.2-dev$(2) || missing="$$missing $$sdl$(2)"; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -q && \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
+	  $(APT) update -q && $(APT) install -y -q --no-remove $$missing; \
 	fi
 endef
 
-.PHONY: run test build deps test-deps unit-asan test-classic install uninstall docs clean
+.PHONY: run test build deps test-deps test-native unit-asan test-classic install uninstall docs clean \
+        i386-deps test-i386 test-i386-classic
 .PHONY: deb deb-deps deb-check
 
 run: deps
@@ -42,14 +61,18 @@ run: deps
 	cmake --build $(BUILD) --target zorvantike -j $(JOBS)
 	./$(BUILD)/zorvantike
 
-test: test-deps
+# Six legs, each in a build folder of its own: native, the unit tests under
+# the sanitizers, the classic SDL, both SDLs again as 32-bit x86, and the
+# fuzz programs; then the Debian package, built and installed.
+test: test-deps i386-deps
+	$(MAKE) -j $(LEGS) --output-sync=target --no-print-directory JOBS=$(LEG_JOBS) \
+	  test-native unit-asan test-classic test-i386 test-i386-classic fuzz-check
+	$(MAKE) --no-print-directory deb-check
+
+test-native:
 	cmake -S . -B $(BUILD) -DZORVANTIKE_TESTS=ON -DZORVANTIKE_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	$(MAKE) unit-asan
-	$(MAKE) test-classic
-	$(MAKE) deb-check
-	$(MAKE) fuzz-check
 
 # The unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 unit-asan:
@@ -89,6 +112,16 @@ clean: clean-fuzz
 clean-fuzz:
 	rm -rf $(FUZZ_BUILD)
 
+# The whole suite as 32-bit x86 with SSE2 arithmetic, on sdl12-compat and on
+# the classic SDL 1.2.15 (unpacked, as above).
+test-i386: i386-deps
+	cmake -S . -B $(I386_BUILD) --toolchain cmake/i386-linux.cmake -DZORVANTIKE_TESTS=ON -DZORVANTIKE_WERROR=ON
+	cmake --build $(I386_BUILD) -j $(JOBS)
+	cd $(I386_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-i386-classic: i386-deps
+	tests/with_classic_sdl.sh $(I386_CLASSIC_BUILD) $(JOBS) i386
+
 build: deps
 	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
@@ -98,6 +131,10 @@ deps:
 
 test-deps:
 	$(call install_missing,$(TEST_PACKAGES))
+
+i386-deps: test-deps
+	@dpkg --print-foreign-architectures | grep -qx i386 || $(SUDO) dpkg --add-architecture i386
+	$(call install_missing,$(I386_PACKAGES),:i386)
 
 # Uninstall removes what the installs recorded in $(BUILD)/installed_files.txt
 # and the folders they created ($(BUILD)/installed_dirs.txt), no other folder.
@@ -142,7 +179,7 @@ deb: deb-deps
 
 deb-deps:
 	$(if $(DEB_CROSS),dpkg --print-foreign-architectures | grep -qx $(DEB_ARCH) || \
-	  { $(SUDO) dpkg --add-architecture $(DEB_ARCH) && $(SUDO) apt-get update -q; })
+	  { $(SUDO) dpkg --add-architecture $(DEB_ARCH) && $(APT) update -q; })
 	$(call install_missing,$(RUN_PACKAGES) $(DEB_PACKAGES) $(DEB_CROSS))
 
 # The package builds, lintian finds nothing, it holds what it should, and
@@ -153,4 +190,4 @@ deb-check: deb test-deps
 	tests/package/check_deb.sh $(DEB_FILE) $(BUILD)/tests/installed_game_check
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLASSIC_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLASSIC_BUILD) $(I386_BUILD) $(I386_CLASSIC_BUILD) $(DEB_BUILD)

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "base/float_precision.h"
+
 // A uniform integer from 0 to n inclusive (0 when n <= 0). Seeds itself
 // from the clock at its first use.
 int32_t Random(int32_t n);

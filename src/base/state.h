@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <cstdint>
 
+#include "base/float_precision.h"
+
 class EntityList;
 
 // Timing, in frame.cpp.

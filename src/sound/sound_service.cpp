@@ -175,13 +175,34 @@ bool ConvertRate(std::vector<uint8_t> &pcm, int32_t channels, int32_t fromRate, 
   return true;
 }
 
+// The device's channels from 16-bit samples at the device's rate. Mono to
+// stereo is done here in integers, so every build plays the same bytes:
+// SDL 2 (under sdl12-compat) goes through floats there, and on 32-bit x86
+// it truncates toward zero (10000 becomes 9999). Other layouts go to SDL.
+bool ConvertChannels(std::vector<uint8_t> &pcm, int32_t fromChannels, Uint16 toFormat, int32_t toChannels,
+                     int32_t rate) {
+  if (toFormat != AUDIO_S16SYS || !(fromChannels == toChannels || (fromChannels == 1 && toChannels == 2))) {
+    return ConvertLayout(pcm, AUDIO_S16SYS, fromChannels, toFormat, toChannels, rate);
+  }
+  if (fromChannels == toChannels) return true;
+  if (static_cast<int64_t>(pcm.size()) * 2 > MaxSoundBytes) return false;
+  constexpr size_t Sample = sizeof(int16_t);
+  std::vector<uint8_t> stereo(pcm.size() * 2);
+  for (size_t at = 0; at < pcm.size(); at += Sample) {
+    std::memcpy(&stereo[2 * at], &pcm[at], Sample);
+    std::memcpy(&stereo[2 * at + Sample], &pcm[at], Sample);
+  }
+  pcm.swap(stereo);
+  return true;
+}
+
 // Source format to 16-bit at the source layout and rate, then the rate,
 // then the device's own format and channels.
 bool ConvertWave(const WaveData &wave, std::vector<uint8_t> &pcm) {
   pcm.assign(wave.data, wave.data + wave.size);
   return ConvertLayout(pcm, wave.format, wave.channels, AUDIO_S16SYS, wave.channels, wave.rate) &&
          ConvertRate(pcm, wave.channels, wave.rate, Device.freq) &&
-         ConvertLayout(pcm, AUDIO_S16SYS, wave.channels, Device.format, Device.channels, Device.freq) &&
+         ConvertChannels(pcm, wave.channels, Device.format, Device.channels, Device.freq) &&
          static_cast<int64_t>(pcm.size()) <= MaxSoundBytes;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "base/float_precision.h"
 #include "sound/preset.h"
 
 constexpr int32_t FlangerBufferSize = 1024;
