@@ -5,6 +5,14 @@
 // The plotter transform is GL's modelview matrix. Filled shapes (rainbow,
 // rectangles, boxes, bars, borders) are screen furniture and ignore it;
 // points, sprites and textures go through it.
+//
+// The layer keeps its own copy of the GL state it sets (blend, texturing,
+// bound texture, colour, point size, whether the modelview is the
+// identity) and calls GL only when a draw needs something else: under a
+// software renderer every such change ends the batch of quads and costs a
+// copy of the pipeline state, so a run of letters or sprites with nothing
+// between them changes nothing. VXScreenMode2D sets the whole state again
+// once a frame.
 #include "gfx/vexlin.h"
 
 #include <GL/gl.h>
@@ -23,6 +31,9 @@ constexpr int32_t RgbaBytes = 4;
 struct Colour {
   float r, g, b, a;
 };
+bool SameColour(const Colour &p, const Colour &q) {
+  return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+}
 
 // VXInit runs before any window exists, so it only keeps the size.
 int32_t ViewportWidth = 800;
@@ -31,6 +42,67 @@ Colour DrawingColour{1.0f, 1.0f, 1.0f, 1.0f};
 float PointSize = 1.0f;
 float LineWidth = 1.0f;
 GLfloat SavedPlotter[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+bool SavedPlotterIsIdentity = true;
+// What VXAlphaMaskBlendOn / Off asked for: points and shapes blend by it.
+bool BlendSwitch = false;
+
+// What GL holds now, as this layer last set it.
+struct GlState {
+  bool blend = false;
+  bool blendFunctionSet = false;
+  bool texturing = false;
+  GLuint texture = 0;
+  Colour colour{1.0f, 1.0f, 1.0f, 1.0f};
+  float pointSize = 1.0f;
+  bool plotterIsIdentity = true;
+};
+GlState Gl;
+
+// Names this layer's catches made: only they draw.
+std::vector<bool> CaughtNames;
+
+// Source alpha over the rest: the only blend function there is.
+void SetBlendFunction() {
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  Gl.blendFunctionSet = true;
+}
+
+void SetBlend(bool on) {
+  if (on && !Gl.blendFunctionSet) SetBlendFunction();
+  if (Gl.blend == on) return;
+  if (on)
+    glEnable(GL_BLEND);
+  else
+    glDisable(GL_BLEND);
+  Gl.blend = on;
+}
+
+void SetTexturing(bool on) {
+  if (Gl.texturing == on) return;
+  if (on)
+    glEnable(GL_TEXTURE_2D);
+  else
+    glDisable(GL_TEXTURE_2D);
+  Gl.texturing = on;
+}
+
+void BindTexture(GLuint name) {
+  if (Gl.texture == name) return;
+  glBindTexture(GL_TEXTURE_2D, name);
+  Gl.texture = name;
+}
+
+void SetColour(Colour c) {
+  if (SameColour(Gl.colour, c)) return;
+  glColor4f(c.r, c.g, c.b, c.a);
+  Gl.colour = c;
+}
+
+// Points and shapes: no texture, blended as the caller's switch says.
+void UntexturedDrawing() {
+  SetTexturing(false);
+  SetBlend(BlendSwitch);
+}
 
 void FlatQuad(float x0, float y0, float x1, float y1) {
   glVertex2f(x0, y0);
@@ -39,16 +111,32 @@ void FlatQuad(float x0, float y0, float x1, float y1) {
   glVertex2f(x0, y1);
 }
 
-// Screen units, whatever the plotter holds; the one push is undone before
-// returning, so the stack never grows.
+// Shapes are drawn in screen units whatever the plotter holds; when it is
+// not the identity, one push, undone before returning, sets it aside.
+class ScreenUnits {
+ public:
+  ScreenUnits() : moved_(!Gl.plotterIsIdentity) {
+    if (!moved_) return;
+    glPushMatrix();
+    glLoadIdentity();
+  }
+  ~ScreenUnits() {
+    if (moved_) glPopMatrix();
+  }
+  ScreenUnits(const ScreenUnits &) = delete;
+  ScreenUnits &operator=(const ScreenUnits &) = delete;
+
+ private:
+  bool moved_;
+};
+
 void FilledRect(float x0, float y0, float x1, float y1, Colour c) {
-  glPushMatrix();
-  glLoadIdentity();
-  glColor4f(c.r, c.g, c.b, c.a);
+  UntexturedDrawing();
+  ScreenUnits screen;
+  SetColour(c);
   glBegin(GL_QUADS);
   FlatQuad(x0, y0, x1, y1);
   glEnd();
-  glPopMatrix();
 }
 
 bool EdgeUsable(int32_t edge) { return edge > 0 && edge <= MaxTextureEdge; }
@@ -64,7 +152,8 @@ int32_t UploadTexture(const std::vector<uint8_t> &rows, int32_t edge) {
   GLuint name = 0;
   glGenTextures(1, &name);
   if (name == 0) return 0;
-  glBindTexture(GL_TEXTURE_2D, name);
+  // The new texture stays bound: the next draw may well be of it.
+  BindTexture(name);
   // Pixel art stays crisp when scaled, and no border colour bleeds in.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -72,24 +161,24 @@ int32_t UploadTexture(const std::vector<uint8_t> &rows, int32_t edge) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, edge, edge, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-  glBindTexture(GL_TEXTURE_2D, 0);
+  if (CaughtNames.size() <= name) CaughtNames.resize(name + 1, false);
+  CaughtNames[name] = true;
   return static_cast<int32_t>(name);
 }
 
 bool KnownTexture(int32_t texture) {
-  return texture > 0 && glIsTexture(static_cast<GLuint>(texture)) == GL_TRUE;
+  return texture > 0 && static_cast<size_t>(texture) < CaughtNames.size() &&
+         CaughtNames[static_cast<size_t>(texture)];
 }
 
-// A textured quad under the current modelview, always blended; the caller's
-// blend switch is put back afterwards.
+// A textured quad under the current modelview, always blended whatever the
+// caller's switch says (the switch is honoured again by the next point or
+// shape).
 void TexturedQuad(int32_t texture, float x0, float y0, float x1, float y1, Colour tint) {
-  const GLboolean blendWasOn = glIsEnabled(GL_BLEND);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glColor4f(tint.r, tint.g, tint.b, tint.a);
+  SetBlend(true);
+  SetTexturing(true);
+  BindTexture(static_cast<GLuint>(texture));
+  SetColour(tint);
   glBegin(GL_QUADS);
   glTexCoord2f(0.0f, 0.0f);
   glVertex2f(x0, y0);
@@ -100,9 +189,6 @@ void TexturedQuad(int32_t texture, float x0, float y0, float x1, float y1, Colou
   glTexCoord2f(0.0f, 1.0f);
   glVertex2f(x0, y1);
   glEnd();
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glDisable(GL_TEXTURE_2D);
-  if (!blendWasOn) glDisable(GL_BLEND);
 }
 
 }  // namespace
@@ -124,36 +210,67 @@ void VXScreenMode2D() {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_LIGHTING);
-  glDisable(GL_TEXTURE_2D);
   glShadeModel(GL_SMOOTH);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  SetBlendFunction();
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  // Everything the layer keeps a copy of, set again as the copy says.
+  glDisable(GL_TEXTURE_2D);
+  Gl.texturing = false;
+  if (BlendSwitch)
+    glEnable(GL_BLEND);
+  else
+    glDisable(GL_BLEND);
+  Gl.blend = BlendSwitch;
+  glBindTexture(GL_TEXTURE_2D, Gl.texture);
+  glColor4f(Gl.colour.r, Gl.colour.g, Gl.colour.b, Gl.colour.a);
+  glPointSize(Gl.pointSize);
+  Gl.plotterIsIdentity = true;
 }
 
 void VXCls() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
 
 void VXFlush() { glFlush(); }
 
-void VXPlotterReset() { glLoadIdentity(); }
+void VXPlotterReset() {
+  glLoadIdentity();
+  Gl.plotterIsIdentity = true;
+}
 
-void VXPlotterMove(float x, float y, float z) { glTranslatef(x, y, z); }
+void VXPlotterMove(float x, float y, float z) {
+  glTranslatef(x, y, z);
+  Gl.plotterIsIdentity = false;
+}
 
-void VXPlotterRotateZ(float angle) { glRotatef(angle, 0.0f, 0.0f, 1.0f); }
+void VXPlotterRotateZ(float angle) {
+  glRotatef(angle, 0.0f, 0.0f, 1.0f);
+  Gl.plotterIsIdentity = false;
+}
 
-void VXPlotterSave() { glGetFloatv(GL_MODELVIEW_MATRIX, SavedPlotter); }
+void VXPlotterSave() {
+  glGetFloatv(GL_MODELVIEW_MATRIX, SavedPlotter);
+  SavedPlotterIsIdentity = Gl.plotterIsIdentity;
+}
 
 // Without a save first this is a reset.
-void VXPlotterLoad() { glLoadMatrixf(SavedPlotter); }
+void VXPlotterLoad() {
+  glLoadMatrixf(SavedPlotter);
+  Gl.plotterIsIdentity = SavedPlotterIsIdentity;
+}
 
 void VXDrawingRGB(float r, float g, float b, float a) { DrawingColour = {r, g, b, a}; }
 
 void VXPlotSize(float size) { PointSize = size; }
 
-// Colour and size are set at every point: sprites and shapes in between
-// change GL's current colour.
+// The drawing colour is the layer's own: sprites and shapes in between take
+// GL's current colour for themselves.
 void VXPlot2D(int32_t x, int32_t y) {
-  glPointSize(PointSize);
-  glColor4f(DrawingColour.r, DrawingColour.g, DrawingColour.b, DrawingColour.a);
+  UntexturedDrawing();
+  if (Gl.pointSize != PointSize) {
+    glPointSize(PointSize);
+    Gl.pointSize = PointSize;
+  }
+  SetColour(DrawingColour);
   glBegin(GL_POINTS);
   glVertex2f(static_cast<float>(x), static_cast<float>(y));
   glEnd();
@@ -161,20 +278,18 @@ void VXPlot2D(int32_t x, int32_t y) {
 
 void VXLineSize(float width) { LineWidth = width; }
 
-void VXAlphaMaskBlendOn() {
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
+// The switch takes effect at the next point or shape; pictures blend anyway.
+void VXAlphaMaskBlendOn() { BlendSwitch = true; }
 
-void VXAlphaMaskBlendOff() { glDisable(GL_BLEND); }
+void VXAlphaMaskBlendOff() { BlendSwitch = false; }
 
 // Colour 1 along the top edge, colour 2 along the bottom, opaque.
 void VXRainbow(int32_t x, int32_t y, int32_t w, int32_t h,
                float r1, float g1, float b1, float r2, float g2, float b2) {
   const float x0 = static_cast<float>(x), y0 = static_cast<float>(y);
   const float x1 = static_cast<float>(x + w), y1 = static_cast<float>(y + h);
-  glPushMatrix();
-  glLoadIdentity();
+  UntexturedDrawing();
+  ScreenUnits screen;
   glBegin(GL_QUADS);
   glColor4f(r1, g1, b1, 1.0f);
   glVertex2f(x0, y0);
@@ -183,7 +298,7 @@ void VXRainbow(int32_t x, int32_t y, int32_t w, int32_t h,
   glVertex2f(x1, y1);
   glVertex2f(x0, y1);
   glEnd();
-  glPopMatrix();
+  Gl.colour = {r2, g2, b2, 1.0f};
 }
 
 // Rectangles blend only while VXAlphaMaskBlendOn holds, like boxes.

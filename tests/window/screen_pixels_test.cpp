@@ -4,6 +4,7 @@
 // Each frame is read back from the window after its swap and compared, as
 // a checksum of all its pixels, with what the game has always drawn there.
 // A change inside the drawing layer that moves a single pixel shows here.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "game/startup.h"
 #include "game/title.h"
 #include "game/upgrade.h"
+#include "sound/sound_service.h"
 #include "support/screenshot.h"
 #include "support/virtual_display.h"
 #include "world/enemies.h"
@@ -62,8 +64,11 @@ class ScreenPixelsTest : public ::testing::Test {
     StartUp();  // exits when there is no window to draw in
     window = FindWindow(server->name, "Zorvantike");
   }
+  // Off the server before it goes.
   static void TearDownTestSuite() {
     SetClockSource(nullptr);
+    CloseSoundService();
+    SDL_Quit();
     delete server;
   }
 
