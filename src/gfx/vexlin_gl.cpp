@@ -27,6 +27,10 @@ constexpr double UnitHeight = 600.0;
 // Larger edges are refused rather than trusted with GL's limits.
 constexpr int32_t MaxTextureEdge = 4096;
 constexpr int32_t RgbaBytes = 4;
+// Pictures up to this edge share layered textures of this many layers;
+// larger ones get a flat texture each.
+constexpr int32_t MaxLayeredEdge = 32;
+constexpr int32_t LayersPerPage = 64;
 
 struct Colour {
   float r, g, b, a;
@@ -46,20 +50,36 @@ bool SavedPlotterIsIdentity = true;
 // What VXAlphaMaskBlendOn / Off asked for: points and shapes blend by it.
 bool BlendSwitch = false;
 
+enum class Texturing { Off, Flat, Layered };
+
 // What GL holds now, as this layer last set it.
 struct GlState {
   bool blend = false;
   bool blendFunctionSet = false;
-  bool texturing = false;
-  GLuint texture = 0;
+  Texturing texturing = Texturing::Off;
+  GLuint flatTexture = 0;
+  GLuint layeredTexture = 0;
   Colour colour{1.0f, 1.0f, 1.0f, 1.0f};
   float pointSize = 1.0f;
   bool plotterIsIdentity = true;
 };
 GlState Gl;
 
-// Names this layer's catches made: only they draw.
-std::vector<bool> CaughtNames;
+// What a handle draws: handle h is Caught[h - 1].
+struct Picture {
+  GLuint name;
+  bool layered;
+  float depth;  // texture coordinate r of its layer
+};
+std::vector<Picture> Caught;
+
+// A layered texture with room left, for pictures of its edge.
+struct Page {
+  GLuint name;
+  int32_t edge;
+  int32_t used;
+};
+std::vector<Page> Pages;
 
 // Source alpha over the rest: the only blend function there is.
 void SetBlendFunction() {
@@ -77,19 +97,25 @@ void SetBlend(bool on) {
   Gl.blend = on;
 }
 
-void SetTexturing(bool on) {
-  if (Gl.texturing == on) return;
-  if (on)
-    glEnable(GL_TEXTURE_2D);
-  else
-    glDisable(GL_TEXTURE_2D);
-  Gl.texturing = on;
+void SetTexturing(Texturing mode) {
+  if (Gl.texturing == mode) return;
+  if (Gl.texturing == Texturing::Flat) glDisable(GL_TEXTURE_2D);
+  if (Gl.texturing == Texturing::Layered) glDisable(GL_TEXTURE_3D);
+  if (mode == Texturing::Flat) glEnable(GL_TEXTURE_2D);
+  if (mode == Texturing::Layered) glEnable(GL_TEXTURE_3D);
+  Gl.texturing = mode;
 }
 
-void BindTexture(GLuint name) {
-  if (Gl.texture == name) return;
+void BindFlat(GLuint name) {
+  if (Gl.flatTexture == name) return;
   glBindTexture(GL_TEXTURE_2D, name);
-  Gl.texture = name;
+  Gl.flatTexture = name;
+}
+
+void BindLayered(GLuint name) {
+  if (Gl.layeredTexture == name) return;
+  glBindTexture(GL_TEXTURE_3D, name);
+  Gl.layeredTexture = name;
 }
 
 void SetColour(Colour c) {
@@ -100,7 +126,7 @@ void SetColour(Colour c) {
 
 // Points and shapes: no texture, blended as the caller's switch says.
 void UntexturedDrawing() {
-  SetTexturing(false);
+  SetTexturing(Texturing::Off);
   SetBlend(BlendSwitch);
 }
 
@@ -147,53 +173,104 @@ size_t ColumnMajor(int32_t edge, int32_t c, int32_t r) {
 }
 size_t RowMajor(int32_t edge, int32_t c, int32_t r) { return ColumnMajor(edge, r, c); }
 
-// Uploads row-major RGBA, row 0 at texture coordinate t = 0 (the top).
-int32_t UploadTexture(const std::vector<uint8_t> &rows, int32_t edge) {
+// Pixel art stays crisp when scaled, and no border colour bleeds in.
+void SetSampling(GLenum target) {
+  glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (target == GL_TEXTURE_3D) glTexParameteri(target, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+}
+
+int32_t NewHandle(Picture picture) {
+  Caught.push_back(picture);
+  return static_cast<int32_t>(Caught.size());
+}
+
+int32_t UploadFlat(const std::vector<uint8_t> &rows, int32_t edge) {
   GLuint name = 0;
   glGenTextures(1, &name);
   if (name == 0) return 0;
-  // The new texture stays bound: the next draw may well be of it.
-  BindTexture(name);
-  // Pixel art stays crisp when scaled, and no border colour bleeds in.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  BindFlat(name);
+  SetSampling(GL_TEXTURE_2D);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, edge, edge, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-  if (CaughtNames.size() <= name) CaughtNames.resize(name + 1, false);
-  CaughtNames[name] = true;
-  return static_cast<int32_t>(name);
+  return NewHandle({name, false, 0.0f});
 }
 
-bool KnownTexture(int32_t texture) {
-  return texture > 0 && static_cast<size_t>(texture) < CaughtNames.size() &&
-         CaughtNames[static_cast<size_t>(texture)];
+// The page of this edge with a free layer, made when there is none.
+Page *PageWithRoom(int32_t edge) {
+  for (Page &page : Pages)
+    if (page.edge == edge && page.used < LayersPerPage) return &page;
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  if (name == 0) return nullptr;
+  BindLayered(name);
+  SetSampling(GL_TEXTURE_3D);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const std::vector<uint8_t> clear(static_cast<size_t>(RgbaBytes) * edge * edge * LayersPerPage, 0);
+  glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, edge, edge, LayersPerPage, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               clear.data());
+  Pages.push_back({name, edge, 0});
+  return &Pages.back();
+}
+
+int32_t UploadLayer(const std::vector<uint8_t> &rows, int32_t edge) {
+  Page *page = PageWithRoom(edge);
+  if (page == nullptr) return 0;
+  const int32_t layer = page->used++;
+  BindLayered(page->name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage3D(GL_TEXTURE_3D, 0, 0, 0, layer, edge, edge, 1, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  // The middle of the layer: nearest filtering picks it and no other.
+  const float depth = (static_cast<float>(layer) + 0.5f) / static_cast<float>(LayersPerPage);
+  return NewHandle({page->name, true, depth});
+}
+
+// Row-major RGBA, row 0 at texture coordinate t = 0 (the top).
+int32_t UploadTexture(const std::vector<uint8_t> &rows, int32_t edge) {
+  return edge <= MaxLayeredEdge ? UploadLayer(rows, edge) : UploadFlat(rows, edge);
+}
+
+const Picture *CaughtPicture(int32_t texture) {
+  if (texture <= 0 || static_cast<size_t>(texture) > Caught.size()) return nullptr;
+  return &Caught[static_cast<size_t>(texture) - 1];
 }
 
 // A textured quad under the current modelview, always blended whatever the
 // caller's switch says (the switch is honoured again by the next point or
 // shape).
-void TexturedQuad(int32_t texture, float x0, float y0, float x1, float y1, Colour tint) {
+void TexturedQuad(const Picture &picture, float x0, float y0, float x1, float y1, Colour tint) {
   SetBlend(true);
-  SetTexturing(true);
-  BindTexture(static_cast<GLuint>(texture));
+  if (picture.layered) {
+    SetTexturing(Texturing::Layered);
+    BindLayered(picture.name);
+  } else {
+    SetTexturing(Texturing::Flat);
+    BindFlat(picture.name);
+  }
   SetColour(tint);
+  const float r = picture.depth;
   glBegin(GL_QUADS);
-  glTexCoord2f(0.0f, 0.0f);
+  glTexCoord3f(0.0f, 0.0f, r);
   glVertex2f(x0, y0);
-  glTexCoord2f(1.0f, 0.0f);
+  glTexCoord3f(1.0f, 0.0f, r);
   glVertex2f(x1, y0);
-  glTexCoord2f(1.0f, 1.0f);
+  glTexCoord3f(1.0f, 1.0f, r);
   glVertex2f(x1, y1);
-  glTexCoord2f(0.0f, 1.0f);
+  glTexCoord3f(0.0f, 1.0f, r);
   glVertex2f(x0, y1);
   glEnd();
 }
 
 }  // namespace
 
+// A new window brings a new context: nothing caught or set before is in it.
 void VXInit(int32_t width, int32_t height) {
+  Caught.clear();
+  Pages.clear();
+  Gl = GlState{};
+  BlendSwitch = false;
   if (width <= 0 || height <= 0) return;
   ViewportWidth = width;
   ViewportHeight = height;
@@ -216,13 +293,15 @@ void VXScreenMode2D() {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   // Everything the layer keeps a copy of, set again as the copy says.
   glDisable(GL_TEXTURE_2D);
-  Gl.texturing = false;
+  glDisable(GL_TEXTURE_3D);
+  Gl.texturing = Texturing::Off;
   if (BlendSwitch)
     glEnable(GL_BLEND);
   else
     glDisable(GL_BLEND);
   Gl.blend = BlendSwitch;
-  glBindTexture(GL_TEXTURE_2D, Gl.texture);
+  glBindTexture(GL_TEXTURE_2D, Gl.flatTexture);
+  glBindTexture(GL_TEXTURE_3D, Gl.layeredTexture);
   glColor4f(Gl.colour.r, Gl.colour.g, Gl.colour.b, Gl.colour.a);
   glPointSize(Gl.pointSize);
   Gl.plotterIsIdentity = true;
@@ -369,16 +448,18 @@ int32_t VXCatch1BPLFontLetter(const uint8_t *bitmap, int32_t bytes, int32_t edge
 }
 
 void VXDrawSprite(int32_t texture, float x, float y, float angle, float w, float h, float alpha) {
-  if (!KnownTexture(texture)) return;
+  const Picture *picture = CaughtPicture(texture);
+  if (picture == nullptr) return;
   glPushMatrix();
   glTranslatef(x, y, 0.0f);
   glRotatef(angle, 0.0f, 0.0f, 1.0f);
-  TexturedQuad(texture, -w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f, {1.0f, 1.0f, 1.0f, alpha});
+  TexturedQuad(*picture, -w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f, {1.0f, 1.0f, 1.0f, alpha});
   glPopMatrix();
 }
 
 void VXDrawTexture(int32_t texture, float x, float y, float w, float h,
                    float r, float g, float b, float a) {
-  if (!KnownTexture(texture)) return;
-  TexturedQuad(texture, x, y, x + w, y + h, {r, g, b, a});
+  const Picture *picture = CaughtPicture(texture);
+  if (picture == nullptr) return;
+  TexturedQuad(*picture, x, y, x + w, y + h, {r, g, b, a});
 }
