@@ -147,7 +147,11 @@ int RunScreen(const std::string &screen) {
   SeedRandom(1);
   void (*frame)() = nullptr;
   if (screen == "bare") {
+    const double start = WallMs();
     OpenBareWindow();
+    const double window = WallMs();
+    BareFrame();
+    std::printf("step bare_window %.3f\nstep bare_first_frame %.3f\n", window - start, WallMs() - window);
     frame = BareFrame;
   } else {
     TimedStartUp();
@@ -211,7 +215,7 @@ int main(int argc, char **argv) {
       double value;
       while (lines >> kind >> name >> value) {
         results[screen][kind + " " + name].push_back(value);
-        if (kind == "step" && screen == "title" && round == 0) stepOrder.push_back(name);
+        if (kind == "step" && (screen == "title" || screen == "bare") && round == 0) stepOrder.push_back(name);
       }
       if (run.exitCode != 0) std::fprintf(stderr, "%s: exit %d %s\n", screen.c_str(), run.exitCode, run.err.c_str());
     }
@@ -227,7 +231,7 @@ int main(int argc, char **argv) {
   std::printf("start-up in process, medians of every run, ms:");
   for (const std::string &step : stepOrder) {
     std::vector<double> all;
-    for (const char *screen : {"title", "upgrade", "play"})
+    for (const char *screen : Screens)
       for (double v : results[screen]["step " + step]) all.push_back(v);
     std::printf(" %s %.1f", step.c_str(), Median(all));
   }
