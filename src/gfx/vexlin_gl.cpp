@@ -70,6 +70,9 @@ struct Picture {
   GLuint name;
   bool layered;
   float depth;  // texture coordinate r of its layer
+  // Every pixel clear (a blank letter): blended, it leaves the screen as it
+  // is, so it is not drawn at all.
+  bool clear;
 };
 std::vector<Picture> Caught;
 
@@ -195,7 +198,7 @@ int32_t UploadFlat(const std::vector<uint8_t> &rows, int32_t edge) {
   SetSampling(GL_TEXTURE_2D);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, edge, edge, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-  return NewHandle({name, false, 0.0f});
+  return NewHandle({name, false, 0.0f, false});
 }
 
 // The page of this edge with a free layer, made when there is none.
@@ -224,12 +227,17 @@ int32_t UploadLayer(const std::vector<uint8_t> &rows, int32_t edge) {
   glTexSubImage3D(GL_TEXTURE_3D, 0, 0, 0, layer, edge, edge, 1, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   // The middle of the layer: nearest filtering picks it and no other.
   const float depth = (static_cast<float>(layer) + 0.5f) / static_cast<float>(LayersPerPage);
-  return NewHandle({page->name, true, depth});
+  return NewHandle({page->name, true, depth, false});
 }
 
 // Row-major RGBA, row 0 at texture coordinate t = 0 (the top).
 int32_t UploadTexture(const std::vector<uint8_t> &rows, int32_t edge) {
-  return edge <= MaxLayeredEdge ? UploadLayer(rows, edge) : UploadFlat(rows, edge);
+  const int32_t handle = edge <= MaxLayeredEdge ? UploadLayer(rows, edge) : UploadFlat(rows, edge);
+  if (handle == 0) return 0;
+  bool clear = true;
+  for (size_t alpha = RgbaBytes - 1; alpha < rows.size() && clear; alpha += RgbaBytes) clear = rows[alpha] == 0;
+  Caught[static_cast<size_t>(handle) - 1].clear = clear;
+  return handle;
 }
 
 const Picture *CaughtPicture(int32_t texture) {
@@ -449,7 +457,7 @@ int32_t VXCatch1BPLFontLetter(const uint8_t *bitmap, int32_t bytes, int32_t edge
 
 void VXDrawSprite(int32_t texture, float x, float y, float angle, float w, float h, float alpha) {
   const Picture *picture = CaughtPicture(texture);
-  if (picture == nullptr) return;
+  if (picture == nullptr || picture->clear) return;
   glPushMatrix();
   glTranslatef(x, y, 0.0f);
   glRotatef(angle, 0.0f, 0.0f, 1.0f);
@@ -460,6 +468,6 @@ void VXDrawSprite(int32_t texture, float x, float y, float angle, float w, float
 void VXDrawTexture(int32_t texture, float x, float y, float w, float h,
                    float r, float g, float b, float a) {
   const Picture *picture = CaughtPicture(texture);
-  if (picture == nullptr) return;
+  if (picture == nullptr || picture->clear) return;
   TexturedQuad(*picture, x, y, x + w, y + h, {r, g, b, a});
 }
