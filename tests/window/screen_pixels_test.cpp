@@ -151,29 +151,40 @@ TEST_F(ScreenPixelsTest, EveryScreenDrawsTheSamePixelsAsAlways) {
   LoadBusyLevel();
   for (int32_t i = 1; i <= 3; i++) frame("busy-" + std::to_string(i), PlayFrame, true);
 
-  const Shown expected[] = {
-      {"title-1", "0x026c34272667a152"},
-      {"title-2", "0x026c34272667a152"},
-      {"upgrade-1", "0x991a271ca391c07b"},
-      {"upgrade-8", "0x48be76155e632068"},
-      {"play-1", "0x873fbfbb11f682c2"},
-      {"play-15", "0xc2dfcdfb8fadec1d"},
-      {"play-30", "0x036fe7b869f53ce1"},
-      {"play-45", "0xb571665c2f9270b6"},
-      {"play-60", "0x76d54423a91ccc77"},
-      {"play-75", "0xe466414df2600547"},
-      {"play-90", "0x42907843262ed53d"},
-      {"busy-1", "0x60b3dc75875f693f"},
-      {"busy-2", "0x85e15a61b776984b"},
-      {"busy-3", "0x25aaad0f05f32b03"},
+  // Through the classic SDL 1.2.15 some of these frames come out a few
+  // pixels different (in the letters), with this drawing layer as with the
+  // one before it: each library has its own column.
+  struct Expected {
+    const char *what;
+    const char *compat;   // sdl12-compat over SDL 2
+    const char *classic;  // SDL 1.2.15
   };
+  const Expected expected[] = {
+      {"title-1", "0x026c34272667a152", "0x026c34272667a152"},
+      {"title-2", "0x026c34272667a152", "0x026c34272667a152"},
+      {"upgrade-1", "0x991a271ca391c07b", "0x948366efbb401769"},
+      {"upgrade-8", "0x48be76155e632068", "0x4d3fbc348213c3be"},
+      {"play-1", "0x873fbfbb11f682c2", "0x873fbfbb11f682c2"},
+      {"play-15", "0xc2dfcdfb8fadec1d", "0xc2dfcdfb8fadec1d"},
+      {"play-30", "0x036fe7b869f53ce1", "0x036fe7b869f53ce1"},
+      {"play-45", "0xb571665c2f9270b6", "0xa33125c44f09b068"},
+      {"play-60", "0x76d54423a91ccc77", "0x76d54423a91ccc77"},
+      {"play-75", "0xe466414df2600547", "0xe466414df2600547"},
+      {"play-90", "0x42907843262ed53d", "0x42907843262ed53d"},
+      {"busy-1", "0x60b3dc75875f693f", "0x60b3dc75875f693f"},
+      {"busy-2", "0x85e15a61b776984b", "0x871cee4bbeab4893"},
+      {"busy-3", "0x25aaad0f05f32b03", "0x3288b9f125cdf7ea"},
+  };
+  const SDL_version *linked = SDL_Linked_Version();
+  const bool classicSdl = linked->major == 1 && linked->minor == 2 && linked->patch < 50;
   EXPECT_EQ(shown.size(), sizeof expected / sizeof expected[0]);
   for (size_t i = 0; i < shown.size() && i < sizeof expected / sizeof expected[0]; i++) {
     EXPECT_EQ(shown[i].what, expected[i].what);
-    EXPECT_EQ(shown[i].checksum, expected[i].checksum) << shown[i].what;
+    EXPECT_EQ(shown[i].checksum, classicSdl ? expected[i].classic : expected[i].compat) << shown[i].what;
   }
-  // What this run drew, in the table's form, for a deliberate change of the art.
+  // What this run drew, for a deliberate change of the art.
   if (HasFailure()) {
+    std::printf("SDL %d.%d.%d drew:\n", linked->major, linked->minor, linked->patch);
     for (const Shown &s : shown) std::printf("      {\"%s\", \"%s\"},\n", s.what.c_str(), s.checksum.c_str());
   }
 }
