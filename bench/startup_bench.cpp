@@ -67,7 +67,6 @@ bool TopColourShown(Display *x, Window window) {
     XDestroyImage(image);
     const int r = static_cast<int>((pixel >> 16) & 255), g = static_cast<int>((pixel >> 8) & 255),
               b = static_cast<int>(pixel & 255);
-    if (std::getenv("STARTUP_BENCH_DEBUG")) std::printf("pixel %d %d: %d %d %d\n", p[0], p[1], r, g, b);
     if (std::abs(r - 102) > 3 || std::abs(g - 26) > 3 || std::abs(b - 51) > 3) return false;
   }
   return true;

@@ -13,6 +13,12 @@
 // copy of the pipeline state, so a run of letters or sprites with nothing
 // between them changes nothing. VXScreenMode2D sets the whole state again
 // once a frame.
+//
+// Small pictures and letters do not get a texture each: they are layers of
+// a few 3-D textures, one an edge size, so drawing one after another binds
+// nothing new. A layer is sampled with the same s and t and the same
+// nearest filtering as a flat texture of its own would be, at the middle of
+// its depth, so it shows the same pixels.
 #include "gfx/vexlin.h"
 
 #include <GL/gl.h>
@@ -39,7 +45,8 @@ bool SameColour(const Colour &p, const Colour &q) {
   return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
 }
 
-// VXInit runs before any window exists, so it only keeps the size.
+// VXInit runs before any window exists: it keeps the size and forgets
+// what an earlier context held.
 int32_t ViewportWidth = 800;
 int32_t ViewportHeight = 600;
 Colour DrawingColour{1.0f, 1.0f, 1.0f, 1.0f};
