@@ -5,6 +5,20 @@
 // The plotter transform is GL's modelview matrix. Filled shapes (rainbow,
 // rectangles, boxes, bars, borders) are screen furniture and ignore it;
 // points, sprites and textures go through it.
+//
+// The layer keeps its own copy of the GL state it sets (blend, texturing,
+// bound texture, colour, point size, whether the modelview is the
+// identity) and calls GL only when a draw needs something else: under a
+// software renderer every such change ends the batch of quads and costs a
+// copy of the pipeline state, so a run of letters or sprites with nothing
+// between them changes nothing. VXScreenMode2D sets the whole state again
+// once a frame.
+//
+// Small pictures and letters do not get a texture each: they are layers of
+// a few 3-D textures, one an edge size, so drawing one after another binds
+// nothing new. A layer is sampled with the same s and t and the same
+// nearest filtering as a flat texture of its own would be, at the middle of
+// its depth, so it shows the same pixels.
 #include "gfx/vexlin.h"
 
 #include <GL/gl.h>
@@ -19,18 +33,112 @@ constexpr double UnitHeight = 600.0;
 // Larger edges are refused rather than trusted with GL's limits.
 constexpr int32_t MaxTextureEdge = 4096;
 constexpr int32_t RgbaBytes = 4;
+// Pictures up to this edge share layered textures of this many layers;
+// larger ones get a flat texture each.
+constexpr int32_t MaxLayeredEdge = 32;
+constexpr int32_t LayersPerPage = 64;
 
 struct Colour {
   float r, g, b, a;
 };
+bool SameColour(const Colour &p, const Colour &q) {
+  return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+}
 
-// VXInit runs before any window exists, so it only keeps the size.
+// VXInit runs before any window exists: it keeps the size and forgets
+// what an earlier context held.
 int32_t ViewportWidth = 800;
 int32_t ViewportHeight = 600;
 Colour DrawingColour{1.0f, 1.0f, 1.0f, 1.0f};
 float PointSize = 1.0f;
 float LineWidth = 1.0f;
 GLfloat SavedPlotter[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+bool SavedPlotterIsIdentity = true;
+// What VXAlphaMaskBlendOn / Off asked for: points and shapes blend by it.
+bool BlendSwitch = false;
+
+enum class Texturing { Off, Flat, Layered };
+
+// What GL holds now, as this layer last set it.
+struct GlState {
+  bool blend = false;
+  bool blendFunctionSet = false;
+  Texturing texturing = Texturing::Off;
+  GLuint flatTexture = 0;
+  GLuint layeredTexture = 0;
+  Colour colour{1.0f, 1.0f, 1.0f, 1.0f};
+  float pointSize = 1.0f;
+  bool plotterIsIdentity = true;
+};
+GlState Gl;
+
+// What a handle draws: handle h is Caught[h - 1].
+struct Picture {
+  GLuint name;
+  bool layered;
+  float depth;  // texture coordinate r of its layer
+  // Every pixel clear (a blank letter): blended, it leaves the screen as it
+  // is, so it is not drawn at all.
+  bool clear;
+};
+std::vector<Picture> Caught;
+
+// A layered texture with room left, for pictures of its edge.
+struct Page {
+  GLuint name;
+  int32_t edge;
+  int32_t used;
+};
+std::vector<Page> Pages;
+
+// Source alpha over the rest: the only blend function there is.
+void SetBlendFunction() {
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  Gl.blendFunctionSet = true;
+}
+
+void SetBlend(bool on) {
+  if (on && !Gl.blendFunctionSet) SetBlendFunction();
+  if (Gl.blend == on) return;
+  if (on)
+    glEnable(GL_BLEND);
+  else
+    glDisable(GL_BLEND);
+  Gl.blend = on;
+}
+
+void SetTexturing(Texturing mode) {
+  if (Gl.texturing == mode) return;
+  if (Gl.texturing == Texturing::Flat) glDisable(GL_TEXTURE_2D);
+  if (Gl.texturing == Texturing::Layered) glDisable(GL_TEXTURE_3D);
+  if (mode == Texturing::Flat) glEnable(GL_TEXTURE_2D);
+  if (mode == Texturing::Layered) glEnable(GL_TEXTURE_3D);
+  Gl.texturing = mode;
+}
+
+void BindFlat(GLuint name) {
+  if (Gl.flatTexture == name) return;
+  glBindTexture(GL_TEXTURE_2D, name);
+  Gl.flatTexture = name;
+}
+
+void BindLayered(GLuint name) {
+  if (Gl.layeredTexture == name) return;
+  glBindTexture(GL_TEXTURE_3D, name);
+  Gl.layeredTexture = name;
+}
+
+void SetColour(Colour c) {
+  if (SameColour(Gl.colour, c)) return;
+  glColor4f(c.r, c.g, c.b, c.a);
+  Gl.colour = c;
+}
+
+// Points and shapes: no texture, blended as the caller's switch says.
+void UntexturedDrawing() {
+  SetTexturing(Texturing::Off);
+  SetBlend(BlendSwitch);
+}
 
 void FlatQuad(float x0, float y0, float x1, float y1) {
   glVertex2f(x0, y0);
@@ -39,16 +147,32 @@ void FlatQuad(float x0, float y0, float x1, float y1) {
   glVertex2f(x0, y1);
 }
 
-// Screen units, whatever the plotter holds; the one push is undone before
-// returning, so the stack never grows.
+// Shapes are drawn in screen units whatever the plotter holds; when it is
+// not the identity, one push, undone before returning, sets it aside.
+class ScreenUnits {
+ public:
+  ScreenUnits() : moved_(!Gl.plotterIsIdentity) {
+    if (!moved_) return;
+    glPushMatrix();
+    glLoadIdentity();
+  }
+  ~ScreenUnits() {
+    if (moved_) glPopMatrix();
+  }
+  ScreenUnits(const ScreenUnits &) = delete;
+  ScreenUnits &operator=(const ScreenUnits &) = delete;
+
+ private:
+  bool moved_;
+};
+
 void FilledRect(float x0, float y0, float x1, float y1, Colour c) {
-  glPushMatrix();
-  glLoadIdentity();
-  glColor4f(c.r, c.g, c.b, c.a);
+  UntexturedDrawing();
+  ScreenUnits screen;
+  SetColour(c);
   glBegin(GL_QUADS);
   FlatQuad(x0, y0, x1, y1);
   glEnd();
-  glPopMatrix();
 }
 
 bool EdgeUsable(int32_t edge) { return edge > 0 && edge <= MaxTextureEdge; }
@@ -59,55 +183,109 @@ size_t ColumnMajor(int32_t edge, int32_t c, int32_t r) {
 }
 size_t RowMajor(int32_t edge, int32_t c, int32_t r) { return ColumnMajor(edge, r, c); }
 
-// Uploads row-major RGBA, row 0 at texture coordinate t = 0 (the top).
-int32_t UploadTexture(const std::vector<uint8_t> &rows, int32_t edge) {
+// Pixel art stays crisp when scaled, and no border colour bleeds in.
+void SetSampling(GLenum target) {
+  glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (target == GL_TEXTURE_3D) glTexParameteri(target, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+}
+
+int32_t NewHandle(Picture picture) {
+  Caught.push_back(picture);
+  return static_cast<int32_t>(Caught.size());
+}
+
+int32_t UploadFlat(const std::vector<uint8_t> &rows, int32_t edge) {
   GLuint name = 0;
   glGenTextures(1, &name);
   if (name == 0) return 0;
-  glBindTexture(GL_TEXTURE_2D, name);
-  // Pixel art stays crisp when scaled, and no border colour bleeds in.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  BindFlat(name);
+  SetSampling(GL_TEXTURE_2D);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, edge, edge, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-  glBindTexture(GL_TEXTURE_2D, 0);
-  return static_cast<int32_t>(name);
+  return NewHandle({name, false, 0.0f, false});
 }
 
-bool KnownTexture(int32_t texture) {
-  return texture > 0 && glIsTexture(static_cast<GLuint>(texture)) == GL_TRUE;
+// The page of this edge with a free layer, made when there is none.
+Page *PageWithRoom(int32_t edge) {
+  for (Page &page : Pages)
+    if (page.edge == edge && page.used < LayersPerPage) return &page;
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  if (name == 0) return nullptr;
+  BindLayered(name);
+  SetSampling(GL_TEXTURE_3D);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const std::vector<uint8_t> clear(static_cast<size_t>(RgbaBytes) * edge * edge * LayersPerPage, 0);
+  glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, edge, edge, LayersPerPage, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               clear.data());
+  Pages.push_back({name, edge, 0});
+  return &Pages.back();
 }
 
-// A textured quad under the current modelview, always blended; the caller's
-// blend switch is put back afterwards.
-void TexturedQuad(int32_t texture, float x0, float y0, float x1, float y1, Colour tint) {
-  const GLboolean blendWasOn = glIsEnabled(GL_BLEND);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glColor4f(tint.r, tint.g, tint.b, tint.a);
+int32_t UploadLayer(const std::vector<uint8_t> &rows, int32_t edge) {
+  Page *page = PageWithRoom(edge);
+  if (page == nullptr) return 0;
+  const int32_t layer = page->used++;
+  BindLayered(page->name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage3D(GL_TEXTURE_3D, 0, 0, 0, layer, edge, edge, 1, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  // The middle of the layer: nearest filtering picks it and no other.
+  const float depth = (static_cast<float>(layer) + 0.5f) / static_cast<float>(LayersPerPage);
+  return NewHandle({page->name, true, depth, false});
+}
+
+// Row-major RGBA, row 0 at texture coordinate t = 0 (the top).
+int32_t UploadTexture(const std::vector<uint8_t> &rows, int32_t edge) {
+  const int32_t handle = edge <= MaxLayeredEdge ? UploadLayer(rows, edge) : UploadFlat(rows, edge);
+  if (handle == 0) return 0;
+  bool clear = true;
+  for (size_t alpha = RgbaBytes - 1; alpha < rows.size() && clear; alpha += RgbaBytes) clear = rows[alpha] == 0;
+  Caught[static_cast<size_t>(handle) - 1].clear = clear;
+  return handle;
+}
+
+const Picture *CaughtPicture(int32_t texture) {
+  if (texture <= 0 || static_cast<size_t>(texture) > Caught.size()) return nullptr;
+  return &Caught[static_cast<size_t>(texture) - 1];
+}
+
+// A textured quad under the current modelview, always blended whatever the
+// caller's switch says (the switch is honoured again by the next point or
+// shape).
+void TexturedQuad(const Picture &picture, float x0, float y0, float x1, float y1, Colour tint) {
+  SetBlend(true);
+  if (picture.layered) {
+    SetTexturing(Texturing::Layered);
+    BindLayered(picture.name);
+  } else {
+    SetTexturing(Texturing::Flat);
+    BindFlat(picture.name);
+  }
+  SetColour(tint);
+  const float r = picture.depth;
   glBegin(GL_QUADS);
-  glTexCoord2f(0.0f, 0.0f);
+  glTexCoord3f(0.0f, 0.0f, r);
   glVertex2f(x0, y0);
-  glTexCoord2f(1.0f, 0.0f);
+  glTexCoord3f(1.0f, 0.0f, r);
   glVertex2f(x1, y0);
-  glTexCoord2f(1.0f, 1.0f);
+  glTexCoord3f(1.0f, 1.0f, r);
   glVertex2f(x1, y1);
-  glTexCoord2f(0.0f, 1.0f);
+  glTexCoord3f(0.0f, 1.0f, r);
   glVertex2f(x0, y1);
   glEnd();
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glDisable(GL_TEXTURE_2D);
-  if (!blendWasOn) glDisable(GL_BLEND);
 }
 
 }  // namespace
 
+// A new window brings a new context: nothing caught or set before is in it.
 void VXInit(int32_t width, int32_t height) {
+  Caught.clear();
+  Pages.clear();
+  Gl = GlState{};
+  BlendSwitch = false;
   if (width <= 0 || height <= 0) return;
   ViewportWidth = width;
   ViewportHeight = height;
@@ -124,36 +302,69 @@ void VXScreenMode2D() {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_LIGHTING);
-  glDisable(GL_TEXTURE_2D);
   glShadeModel(GL_SMOOTH);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  SetBlendFunction();
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  // Everything the layer keeps a copy of, set again as the copy says.
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_TEXTURE_3D);
+  Gl.texturing = Texturing::Off;
+  if (BlendSwitch)
+    glEnable(GL_BLEND);
+  else
+    glDisable(GL_BLEND);
+  Gl.blend = BlendSwitch;
+  glBindTexture(GL_TEXTURE_2D, Gl.flatTexture);
+  glBindTexture(GL_TEXTURE_3D, Gl.layeredTexture);
+  glColor4f(Gl.colour.r, Gl.colour.g, Gl.colour.b, Gl.colour.a);
+  glPointSize(Gl.pointSize);
+  Gl.plotterIsIdentity = true;
 }
 
 void VXCls() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
 
 void VXFlush() { glFlush(); }
 
-void VXPlotterReset() { glLoadIdentity(); }
+void VXPlotterReset() {
+  glLoadIdentity();
+  Gl.plotterIsIdentity = true;
+}
 
-void VXPlotterMove(float x, float y, float z) { glTranslatef(x, y, z); }
+void VXPlotterMove(float x, float y, float z) {
+  glTranslatef(x, y, z);
+  Gl.plotterIsIdentity = false;
+}
 
-void VXPlotterRotateZ(float angle) { glRotatef(angle, 0.0f, 0.0f, 1.0f); }
+void VXPlotterRotateZ(float angle) {
+  glRotatef(angle, 0.0f, 0.0f, 1.0f);
+  Gl.plotterIsIdentity = false;
+}
 
-void VXPlotterSave() { glGetFloatv(GL_MODELVIEW_MATRIX, SavedPlotter); }
+void VXPlotterSave() {
+  glGetFloatv(GL_MODELVIEW_MATRIX, SavedPlotter);
+  SavedPlotterIsIdentity = Gl.plotterIsIdentity;
+}
 
 // Without a save first this is a reset.
-void VXPlotterLoad() { glLoadMatrixf(SavedPlotter); }
+void VXPlotterLoad() {
+  glLoadMatrixf(SavedPlotter);
+  Gl.plotterIsIdentity = SavedPlotterIsIdentity;
+}
 
 void VXDrawingRGB(float r, float g, float b, float a) { DrawingColour = {r, g, b, a}; }
 
 void VXPlotSize(float size) { PointSize = size; }
 
-// Colour and size are set at every point: sprites and shapes in between
-// change GL's current colour.
+// The drawing colour is the layer's own: sprites and shapes in between take
+// GL's current colour for themselves.
 void VXPlot2D(int32_t x, int32_t y) {
-  glPointSize(PointSize);
-  glColor4f(DrawingColour.r, DrawingColour.g, DrawingColour.b, DrawingColour.a);
+  UntexturedDrawing();
+  if (Gl.pointSize != PointSize) {
+    glPointSize(PointSize);
+    Gl.pointSize = PointSize;
+  }
+  SetColour(DrawingColour);
   glBegin(GL_POINTS);
   glVertex2f(static_cast<float>(x), static_cast<float>(y));
   glEnd();
@@ -161,20 +372,18 @@ void VXPlot2D(int32_t x, int32_t y) {
 
 void VXLineSize(float width) { LineWidth = width; }
 
-void VXAlphaMaskBlendOn() {
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
+// The switch takes effect at the next point or shape; pictures blend anyway.
+void VXAlphaMaskBlendOn() { BlendSwitch = true; }
 
-void VXAlphaMaskBlendOff() { glDisable(GL_BLEND); }
+void VXAlphaMaskBlendOff() { BlendSwitch = false; }
 
 // Colour 1 along the top edge, colour 2 along the bottom, opaque.
 void VXRainbow(int32_t x, int32_t y, int32_t w, int32_t h,
                float r1, float g1, float b1, float r2, float g2, float b2) {
   const float x0 = static_cast<float>(x), y0 = static_cast<float>(y);
   const float x1 = static_cast<float>(x + w), y1 = static_cast<float>(y + h);
-  glPushMatrix();
-  glLoadIdentity();
+  UntexturedDrawing();
+  ScreenUnits screen;
   glBegin(GL_QUADS);
   glColor4f(r1, g1, b1, 1.0f);
   glVertex2f(x0, y0);
@@ -183,7 +392,7 @@ void VXRainbow(int32_t x, int32_t y, int32_t w, int32_t h,
   glVertex2f(x1, y1);
   glVertex2f(x0, y1);
   glEnd();
-  glPopMatrix();
+  Gl.colour = {r2, g2, b2, 1.0f};
 }
 
 // Rectangles blend only while VXAlphaMaskBlendOn holds, like boxes.
@@ -254,16 +463,18 @@ int32_t VXCatch1BPLFontLetter(const uint8_t *bitmap, int32_t bytes, int32_t edge
 }
 
 void VXDrawSprite(int32_t texture, float x, float y, float angle, float w, float h, float alpha) {
-  if (!KnownTexture(texture)) return;
+  const Picture *picture = CaughtPicture(texture);
+  if (picture == nullptr || picture->clear) return;
   glPushMatrix();
   glTranslatef(x, y, 0.0f);
   glRotatef(angle, 0.0f, 0.0f, 1.0f);
-  TexturedQuad(texture, -w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f, {1.0f, 1.0f, 1.0f, alpha});
+  TexturedQuad(*picture, -w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f, {1.0f, 1.0f, 1.0f, alpha});
   glPopMatrix();
 }
 
 void VXDrawTexture(int32_t texture, float x, float y, float w, float h,
                    float r, float g, float b, float a) {
-  if (!KnownTexture(texture)) return;
-  TexturedQuad(texture, x, y, x + w, y + h, {r, g, b, a});
+  const Picture *picture = CaughtPicture(texture);
+  if (picture == nullptr || picture->clear) return;
+  TexturedQuad(*picture, x, y, x + w, y + h, {r, g, b, a});
 }

@@ -329,6 +329,56 @@ TEST_F(VexlinWindow, FontLettersShowInTheTintAtTheirTopLeftCorner) {
     }
 }
 
+// Every catch keeps its own pixels, whatever its size and however many
+// were caught before it, and draws them when pictures of other sizes,
+// letters, shapes and points come in between.
+TEST_F(VexlinWindow, EveryCaughtPictureDrawsItsOwnPixels) {
+  struct Caught {
+    int32_t edge;
+    Rgb colour;
+    int32_t handle;
+  };
+  std::vector<Caught> pictures;
+  // Seventy of one size, more than fit any one texture of the layer, then
+  // larger ones.
+  for (int32_t i = 0; i < 70; ++i)
+    pictures.push_back({4, Rgb{static_cast<uint8_t>(3 * i), static_cast<uint8_t>(255 - 3 * i), 90}, 0});
+  for (int32_t edge : {16, 32, 33, 64, 100})
+    pictures.push_back({edge, Rgb{static_cast<uint8_t>(edge), 40, static_cast<uint8_t>(2 * edge)}, 0});
+  for (Caught &p : pictures) {
+    const std::vector<uint8_t> bytes =
+        ColumnMajorPicture(p.edge, [&](int32_t, int32_t) { return Rgba{p.colour.r, p.colour.g, p.colour.b, 255}; });
+    p.handle = VXCatchAlphaTexture(bytes.data(), static_cast<int32_t>(bytes.size()), p.edge, 1, 1);
+    ASSERT_NE(p.handle, 0) << "edge " << p.edge;
+  }
+  std::vector<uint8_t> font(256, 1);
+  const int32_t solid = VXCatch1BPLFontLetter(font.data(), 256, 16, 0);
+  ASSERT_NE(solid, 0);
+
+  const size_t order[] = {0, 72, 69, 73, 1, 74, 64, 70, 65, 71, 63};
+  for (size_t k = 0; k < sizeof order / sizeof order[0]; ++k) {
+    const Caught &p = pictures[order[k]];
+    const float x = 20.0f + 70.0f * static_cast<float>(k);
+    VXDrawSprite(p.handle, x + 15.0f, 115.0f, 0.0f, 30.0f, 30.0f, 1.0f);
+    VXDrawTexture(p.handle, x, 200.0f, 30.0f, 30.0f, 1.0f, 1.0f, 1.0f, 1.0f);
+    VXDrawTexture(solid, x, 300.0f, 16.0f, 16.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+    VXBox2D(static_cast<int32_t>(x), 400, 10, 10, 0.0f, 0.0f, 1.0f, 1.0f);
+    VXPlotSize(3.0f);
+    VXPlot2D(static_cast<int32_t>(x) + 20, 405);
+  }
+  const Image frame = ReadBackBuffer();
+  for (size_t k = 0; k < sizeof order / sizeof order[0]; ++k) {
+    const Caught &p = pictures[order[k]];
+    const int32_t x = 20 + 70 * static_cast<int32_t>(k);
+    const std::string what = "picture " + std::to_string(order[k]) + " of edge " + std::to_string(p.edge);
+    ExpectColour(frame, x + 15, 115, p.colour, what + " as a sprite");
+    ExpectColour(frame, x + 15, 215, p.colour, what + " as a texture");
+    ExpectColour(frame, x + 8, 308, Green, what + ", the letter after it");
+    ExpectColour(frame, x + 5, 405, Blue, what + ", the box after it");
+    ExpectColour(frame, x + 20, 405, White, what + ", the point after it");
+  }
+}
+
 // Refused tables give handle 0 without reading past their end; handles no
 // catch gave draw nothing.
 TEST_F(VexlinWindow, BadTablesAndUnknownHandlesDrawNothing) {
