@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "data/font_glyphs.h"
 #include "data/pictures/debris_fireball.h"
@@ -92,22 +93,22 @@ constexpr Picture32 EnemyArtImage4 =
 constexpr Picture32 EnemyArtImage5 = ColumnMajorRgba<SpriteEdge>(EnemyOrbArt, EnemyOrbPalette);
 
 // The packings: the font at 1 bit a pixel, each picture as indices into the
-// palette of its own RGBA values.
-constexpr auto FontPacked = Pack<1, CountColours<1>(FontArtPixels)>(FontArtPixels);
-constexpr auto ShipPacked = Pack<4, CountColours<4>(ShipArtImage)>(ShipArtImage);
-constexpr auto ShotPacked = Pack<4, CountColours<4>(ShotArtImage)>(ShotArtImage);
-constexpr auto DebrisPackedA = Pack<4, CountColours<4>(DebrisArtImageA)>(DebrisArtImageA);
-constexpr auto DebrisPackedB = Pack<4, CountColours<4>(DebrisArtImageB)>(DebrisArtImageB);
-constexpr auto EnemyPacked1 = Pack<4, CountColours<4>(EnemyArtImage1)>(EnemyArtImage1);
-constexpr auto EnemyPacked2 = Pack<4, CountColours<4>(EnemyArtImage2)>(EnemyArtImage2);
-constexpr auto EnemyPacked3 = Pack<4, CountColours<4>(EnemyArtImage3)>(EnemyArtImage3);
-constexpr auto EnemyPacked4 = Pack<4, CountColours<4>(EnemyArtImage4)>(EnemyArtImage4);
-constexpr auto EnemyPacked5 = Pack<4, CountColours<4>(EnemyArtImage5)>(EnemyArtImage5);
+// palette of its own RGBA values, both in runs where runs pay.
+static constexpr auto &FontPacked = Packing<1, FontArtPixels>::packed;
+static constexpr auto &ShipPacked = Packing<4, ShipArtImage>::packed;
+static constexpr auto &ShotPacked = Packing<4, ShotArtImage>::packed;
+static constexpr auto &DebrisPackedA = Packing<4, DebrisArtImageA>::packed;
+static constexpr auto &DebrisPackedB = Packing<4, DebrisArtImageB>::packed;
+static constexpr auto &EnemyPacked1 = Packing<4, EnemyArtImage1>::packed;
+static constexpr auto &EnemyPacked2 = Packing<4, EnemyArtImage2>::packed;
+static constexpr auto &EnemyPacked3 = Packing<4, EnemyArtImage3>::packed;
+static constexpr auto &EnemyPacked4 = Packing<4, EnemyArtImage4>::packed;
+static constexpr auto &EnemyPacked5 = Packing<4, EnemyArtImage5>::packed;
 
 // What start-up expands is what the art says, byte for byte.
 static_assert(SameTable(Unpacked(FontPacked), FontArtPixels));
-static_assert(decltype(FontPacked)::TableBytes == FontPixelBytes);
-static_assert(sizeof(FontPacked.indices) == FontPixelBytes / 8, "the font at 1 bit a pixel");
+static_assert(std::remove_reference_t<decltype(FontPacked)>::TableBytes == FontPixelBytes);
+static_assert(Packing<1, FontArtPixels>::layout.indexBits == 1, "the font at 1 bit a pixel");
 static_assert(SameTable(Unpacked(ShipPacked), ShipArtImage));
 static_assert(SameTable(Unpacked(ShotPacked), ShotArtImage));
 static_assert(SameTable(Unpacked(DebrisPackedA), DebrisArtImageA));
