@@ -63,7 +63,7 @@ test-deps:
 	$(call install_missing,$(TEST_PACKAGES))
 
 install: build
-	$(SUDO) cmake --install $(BUILD) --prefix $(PREFIX)
+	$(SUDO) cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 uninstall:
 	@if [ -f $(BUILD)/install_manifest.txt ]; then \
