@@ -47,7 +47,7 @@ TEST(ArtAtStartUp, EveryTableIsWhatItsArtSaysByteForByte) {
 
 TEST(ArtAtStartUp, TheFontIsKeptAtOneBitAPixelOrLess) {
   EXPECT_EQ(FontPacked.indexBits, 1u);
-  EXPECT_LE(FontPacked.stream.size(), FontPixels.size() / 8);
+  EXPECT_LE(FontPacked.StreamSize, FontPixels.size() / 8);
 }
 
 // Small tables that call for each width of index and run.
@@ -60,6 +60,14 @@ constexpr std::array<uint8_t, 40> LongRuns = {
 constexpr std::array<uint8_t, 256> AllValues = [] {
   std::array<uint8_t, 256> table{};
   for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(255 - i * 7 % 256);
+  return table;
+}();
+// A 16 x 16 table stored column by column whose rows are each one value:
+// its runs lie along the rows.
+constexpr std::array<uint8_t, 256> Stripes = [] {
+  std::array<uint8_t, 256> table{};
+  for (int c = 0; c < 16; ++c)
+    for (int r = 0; r < 16; ++r) table[16 * c + r] = static_cast<uint8_t>(r * 5 % 7);
   return table;
 }();
 // RGBA pixels: three colours, one repeated, and 17 grey levels.
@@ -91,6 +99,15 @@ TEST(ArtPacking, AnyTableComesBackAsItWent) {
   ExpectRoundTrip<1, AllValues>(8);
   ExpectRoundTrip<4, Rgba>(2);
   ExpectRoundTrip<4, Greys>(5);
+  ExpectRoundTrip<1, Stripes>(3);
+}
+
+TEST(ArtPacking, ASquareTableWithItsRunsAlongTheRowsIsPackedRowByRow) {
+  constexpr PackLayout stripes = Packing<1, Stripes>::layout;
+  constexpr PackLayout allValues = Packing<1, AllValues>::layout;
+  EXPECT_EQ(stripes.edge, 16u);
+  EXPECT_EQ(stripes.entries, 16u);
+  EXPECT_EQ(allValues.edge, 0u);
 }
 
 TEST(ArtPacking, RunsAreUsedWhereTheyMakeTheStreamShorter) {
@@ -99,16 +116,16 @@ TEST(ArtPacking, RunsAreUsedWhereTheyMakeTheStreamShorter) {
   // Alternating values gain nothing from runs; 36 and 4 alike do.
   EXPECT_EQ(Alternating::packed.runBits, 0u);
   EXPECT_GT(Runs::packed.runBits, 0u);
-  EXPECT_LT(Runs::packed.stream.size(), LongRuns.size() / 8);
+  EXPECT_LT(Runs::packed.StreamSize, LongRuns.size() / 8);
 }
 
 TEST(ArtPacking, ThePaletteHoldsEachValueOnceInTheOrderOfFirstUse) {
   using Bytes5 = Packing<1, FiveValues>;
   using Colours = Packing<4, Rgba>;
-  const std::array<uint8_t, 5> bytes = {9, 3, 5, 1, 2};
-  const std::array<uint8_t, 12> colours = {1, 2, 3, 4, 9, 9, 9, 0, 1, 2, 3, 5};
-  EXPECT_EQ(Bytes5::packed.palette, bytes);
-  EXPECT_EQ(Colours::packed.palette, colours);
+  const std::vector<uint8_t> bytes = {9, 3, 5, 1, 2};
+  const std::vector<uint8_t> colours = {1, 2, 3, 4, 9, 9, 9, 0, 1, 2, 3, 5};
+  EXPECT_EQ(Bytes(Bytes5::packed.bytes.data(), Bytes5::packed.PaletteBytes), bytes);
+  EXPECT_EQ(Bytes(Colours::packed.bytes.data(), Colours::packed.PaletteBytes), colours);
 }
 
 TEST(ArtPacking, TablesOfMoreThan256ValuesAreNotPackable) {
