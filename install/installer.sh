@@ -20,7 +20,7 @@ install)
   DESTDIR=$rehearsal cmake --install "$build" --prefix "$prefix" >/dev/null
   new_dirs=$(cd "$rehearsal" && find . -mindepth 1 -type d | sed 's/^\.//' |
     while read -r d; do [ -d "$d" ] || echo "$d"; done)
-  $SUDO cmake --install "$build" --prefix "$prefix"
+  $SUDO cmake --install "$build" --prefix "$prefix" --strip
   mkdir -p "$record"
   { echo "$new_dirs"; cat "$record/installed_dirs.txt" 2>/dev/null || true; } | grep . | sort -u \
     > "$record/installed_dirs.new" || true

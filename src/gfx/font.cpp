@@ -1,61 +1,11 @@
 #include "gfx/font.h"
 
-#include "data/font_glyphs.h"
 #include "base/state.h"
+#include "gfx/art_tables.h"
 #include "gfx/vexlin.h"
 
-namespace {
-
-constexpr int32_t GlyphArtLength = 1 + FontGlyphEdge * (FontGlyphEdge + 1);
-
-// A newline, then 16 rows of 16 '#' or '.' each closed by a newline.
-constexpr bool GlyphArtIsWellFormed(const char *art) {
-  if (art[0] != '\n') return false;
-  for (int32_t row = 0; row < FontGlyphEdge; ++row) {
-    const char *line = art + 1 + row * (FontGlyphEdge + 1);
-    for (int32_t column = 0; column < FontGlyphEdge; ++column) {
-      if (line[column] != '#' && line[column] != '.') return false;
-    }
-    if (line[FontGlyphEdge] != '\n') return false;
-  }
-  return art[GlyphArtLength] == '\0';
-}
-
-constexpr bool FontArtIsWellFormed() {
-  for (int32_t k = 0; k < FontGlyphCount; ++k) {
-    if (FontGlyphs[k].code != FontFirstCode + k) return false;
-    if (!GlyphArtIsWellFormed(FontGlyphs[k].art)) return false;
-  }
-  return true;
-}
-
-static_assert(sizeof(FontGlyphs) / sizeof(FontGlyphs[0]) == FontGlyphCount,
-              "one glyph for every code from 32 to 91");
-static_assert(FontArtIsWellFormed(),
-              "glyphs in code order, each 16 rows of 16 '#' or '.'");
-
-// The art is drawn row by row; the letters are stored column by column.
-constexpr std::array<uint8_t, FontPixelBytes> BuildFontPixels() {
-  std::array<uint8_t, FontPixelBytes> pixels{};
-  for (int32_t k = 0; k < FontGlyphCount; ++k) {
-    for (int32_t row = 0; row < FontGlyphEdge; ++row) {
-      const char *line = FontGlyphs[k].art + 1 + row * (FontGlyphEdge + 1);
-      for (int32_t column = 0; column < FontGlyphEdge; ++column) {
-        pixels[k * FontGlyphBytes + column * FontGlyphEdge + row] = line[column] == '#' ? 1 : 0;
-      }
-    }
-  }
-  return pixels;
-}
-
-}  // namespace
-
-constexpr std::array<uint8_t, FontPixelBytes> FontPixels = BuildFontPixels();
-
-// Spot checks of the transposition: the top-left pixel of "E" is set, and the
-// last column of "E" (byte 16 * 15 + r) is clear.
-static_assert(FontPixels[('E' - FontFirstCode) * FontGlyphBytes] == 1);
-static_assert(FontPixels[('E' - FontFirstCode) * FontGlyphBytes + 15 * FontGlyphEdge] == 0);
+// Kept at 1 bit a pixel and expanded when the program starts.
+const std::array<uint8_t, FontPixelBytes> FontPixels = UnpackAtStartUp(FontPacked);
 
 void SetUpFontLetters() {
   for (int32_t k = 0; k < FontGlyphCount; ++k) {

@@ -1,31 +1,19 @@
 #include "gfx/textures.h"
 
-#include "data/pictures/debris_fireball.h"
-#include "data/pictures/debris_rock.h"
-#include "data/pictures/enemy_crescent.h"
-#include "data/pictures/enemy_fighter.h"
-#include "data/pictures/enemy_orb.h"
-#include "data/pictures/enemy_pods.h"
-#include "data/pictures/enemy_rock.h"
-#include "data/pictures/pixel_art.h"
-#include "data/pictures/ship.h"
-#include "data/pictures/shot.h"
 #include "base/state.h"
+#include "gfx/art_tables.h"
 #include "gfx/vexlin.h"
 
-// The art reads row by row; the tables are turned into columns here, once,
-// by the compiler.
-constexpr Picture32 ShipImage = ColumnMajorRgba<SpriteEdge>(ShipArt, ShipPalette);
-constexpr Picture16 ShotImage = ColumnMajorRgba<ShotEdge>(ShotArt, ShotPalette);
-constexpr Picture32 DebrisImageA = RockFragmentPixels();
-constexpr Picture32 DebrisImageB = FireballPixels();
-constexpr Picture32 EnemyImage1 = ColumnMajorRgba<SpriteEdge>(EnemyRockArt, EnemyRockPalette);
-constexpr Picture32 EnemyImage2 = ColumnMajorRgba<SpriteEdge>(EnemyPodsArt, EnemyPodsPalette);
-constexpr Picture32 EnemyImage3 =
-    ColumnMajorRgba<SpriteEdge>(EnemyFighterArt, EnemyFighterPalette);
-constexpr Picture32 EnemyImage4 =
-    ColumnMajorRgba<SpriteEdge>(EnemyCrescentArt, EnemyCrescentPalette);
-constexpr Picture32 EnemyImage5 = ColumnMajorRgba<SpriteEdge>(EnemyOrbArt, EnemyOrbPalette);
+// Kept as palette indices and expanded when the program starts.
+const Picture32 ShipImage = UnpackAtStartUp(ShipPacked);
+const Picture16 ShotImage = UnpackAtStartUp(ShotPacked);
+const Picture32 DebrisImageA = UnpackAtStartUp(DebrisPackedA);
+const Picture32 DebrisImageB = UnpackAtStartUp(DebrisPackedB);
+const Picture32 EnemyImage1 = UnpackAtStartUp(EnemyPacked1);
+const Picture32 EnemyImage2 = UnpackAtStartUp(EnemyPacked2);
+const Picture32 EnemyImage3 = UnpackAtStartUp(EnemyPacked3);
+const Picture32 EnemyImage4 = UnpackAtStartUp(EnemyPacked4);
+const Picture32 EnemyImage5 = UnpackAtStartUp(EnemyPacked5);
 
 namespace {
 

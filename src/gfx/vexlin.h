@@ -13,6 +13,11 @@
 
 #include <cstdint>
 
+// The only names the shared object exports, under their plain names; the
+// rest of it is hidden.
+#pragma GCC visibility push(default)
+extern "C" {
+
 void VXInit(int32_t width, int32_t height);
 void VXScreenMode2D();
 void VXCls();
@@ -68,3 +73,5 @@ void VXDrawSprite(int32_t texture, float x, float y, float angle, float w, float
 // opacity a, through the transform.
 void VXDrawTexture(int32_t texture, float x, float y, float w, float h,
                    float r, float g, float b, float a);
+}  // extern "C"
+#pragma GCC visibility pop
