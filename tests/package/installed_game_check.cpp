@@ -10,6 +10,7 @@
 
 #include "gfx/font.h"
 #include "support/process.h"
+#include "support/screen_text.h"
 #include "support/screenshot.h"
 #include "support/virtual_display.h"
 #include "support/x_window.h"
@@ -19,25 +20,6 @@ namespace {
 std::string Binary;
 
 const char *const Caption = ".:Zorvantike32k:. .:Kw^Bel:.  .:ux:.";
-constexpr int32_t FontEdge = 16;
-
-bool IsWhite(Rgb colour) { return colour.r > 240 && colour.g > 240 && colour.b > 240; }
-
-// Letters of 16 x 16 land pixel for pixel on the font cells.
-int32_t TextMismatches(const Image &image, const std::string &text, int32_t x, int32_t y) {
-  int32_t wrong = 0;
-  for (size_t i = 0; i < text.size(); i++) {
-    const int32_t letter = static_cast<unsigned char>(text[i]) - 32;
-    const int32_t left = x + static_cast<int32_t>(i + 1) * FontEdge + 1;
-    for (int32_t c = 0; c < FontEdge; c++) {
-      for (int32_t r = 0; r < FontEdge; r++) {
-        const bool set = FontPixels[256 * letter + 16 * c + r] == 1;
-        wrong += set != IsWhite(image.Pixel(left + c, y + r));
-      }
-    }
-  }
-  return wrong;
-}
 
 bool TitleShown(const Image &image) {
   return image.width == 800 && TextMismatches(image, "INTRO LATER...PRESS LEFT MOUSE", 100, 400) == 0;

@@ -12,6 +12,7 @@
 #include "gfx/font.h"
 #include "gfx/textures.h"
 #include "support/process.h"
+#include "support/screen_text.h"
 #include "support/screenshot.h"
 #include "support/virtual_display.h"
 #include "support/x_window.h"
@@ -19,28 +20,8 @@
 namespace {
 
 const char *const Caption = ".:Zorvantike32k:. .:Kw^Bel:.  .:ux:.";
-constexpr int32_t FontEdge = 16;
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-bool IsWhite(Rgb colour) { return colour.r > 240 && colour.g > 240 && colour.b > 240; }
-
-// Text drawn with 16 x 16 letters lands pixel for pixel on the font cells:
-// every set pixel must be white, every clear one not.
-int32_t TextMismatches(const Image &image, const std::string &text, int32_t x, int32_t y) {
-  int32_t wrong = 0;
-  for (size_t i = 0; i < text.size(); i++) {
-    const int32_t letter = static_cast<unsigned char>(text[i]) - 32;
-    const int32_t left = x + static_cast<int32_t>(i + 1) * FontEdge + 1;
-    for (int32_t c = 0; c < FontEdge; c++) {
-      for (int32_t r = 0; r < FontEdge; r++) {
-        const bool set = FontPixels[256 * letter + 16 * c + r] == 1;
-        wrong += set != IsWhite(image.Pixel(left + c, y + r));
-      }
-    }
-  }
-  return wrong;
-}
 
 int32_t CountPixels(const Image &image, int32_t x, int32_t y, int32_t w, int32_t h,
                     bool (*test)(Rgb)) {
@@ -240,20 +221,23 @@ TEST(GameWithoutOpenGLTest, TakesTheDisplayExit) {
   EXPECT_EQ(result.err, "");
 }
 
-// Mesa's loader reports a driver it cannot load on stderr itself, whatever
-// the program does; the game must add nothing to it.
-std::string WithoutGlLoaderLines(const std::string &err) {
+// The lines of `err` that do not start with `prefix`.
+std::string WithoutLinesStarting(const std::string &err, const std::string &prefix) {
   std::string kept;
   size_t start = 0;
   while (start < err.size()) {
     size_t end = err.find('\n', start);
     if (end == std::string::npos) end = err.size();
     const std::string line = err.substr(start, end - start);
-    if (line.rfind("libGL error: ", 0) != 0) kept += line + "\n";
+    if (line.rfind(prefix, 0) != 0) kept += line + "\n";
     start = end + 1;
   }
   return kept;
 }
+
+// Mesa's loader reports a driver it cannot load on stderr itself, whatever
+// the program does; the game must add nothing to it.
+std::string WithoutGlLoaderLines(const std::string &err) { return WithoutLinesStarting(err, "libGL error: "); }
 
 // GLX refuses the context (indirect rendering, as over ssh -X, or no
 // driver to load): Xlib reports the error to its handler while the video
@@ -302,16 +286,7 @@ TEST(GameLosingItsXServerTest, EndsWithCodeZeroAndPrintsNothing) {
 // they look for a screen (the Wayland client library complains about a
 // missing runtime directory); the game itself must add nothing.
 std::string WithoutForeignLines(const std::string &err) {
-  std::string kept;
-  size_t start = 0;
-  while (start < err.size()) {
-    size_t end = err.find('\n', start);
-    if (end == std::string::npos) end = err.size();
-    const std::string line = err.substr(start, end - start);
-    if (line.rfind("error: XDG_RUNTIME_DIR", 0) != 0) kept += line + "\n";
-    start = end + 1;
-  }
-  return kept;
+  return WithoutLinesStarting(err, "error: XDG_RUNTIME_DIR");
 }
 
 // Without X, classic SDL 1.2 may start its text-mode driver, whose library
