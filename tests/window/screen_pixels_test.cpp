@@ -153,12 +153,34 @@ TEST_F(ScreenPixelsTest, EveryScreenDrawsTheSamePixelsAsAlways) {
 
   // Through the classic SDL 1.2.15 some of these frames come out a few
   // pixels different (in the letters), with this drawing layer as with the
-  // one before it: each library has its own column.
+  // one before it: each library has its own column. The 32-bit x86 build
+  // makes the same drawing calls (the replay test pins the game's calls),
+  // yet a few frames with turned pictures land on other pixels there: the
+  // difference lies below the drawing layer, in the 32-bit GL and Mesa
+  // libraries, so that build has columns of its own.
   struct Expected {
     const char *what;
     const char *compat;   // sdl12-compat over SDL 2
     const char *classic;  // SDL 1.2.15
   };
+#if defined(__i386__)
+  const Expected expected[] = {
+      {"title-1", "0x026c34272667a152", "0x026c34272667a152"},
+      {"title-2", "0x026c34272667a152", "0x026c34272667a152"},
+      {"upgrade-1", "0x991a271ca391c07b", "0x948366efbb401769"},
+      {"upgrade-8", "0x48be76155e632068", "0x4d3fbc348213c3be"},
+      {"play-1", "0x873fbfbb11f682c2", "0x873fbfbb11f682c2"},
+      {"play-15", "0xc2dfcdfb8fadec1d", "0xc2dfcdfb8fadec1d"},
+      {"play-30", "0x036fe7b869f53ce1", "0x036fe7b869f53ce1"},
+      {"play-45", "0xa33125c44f09b068", "0xa33125c44f09b068"},
+      {"play-60", "0x76d54423a91ccc77", "0x76d54423a91ccc77"},
+      {"play-75", "0xe466414df2600547", "0xe466414df2600547"},
+      {"play-90", "0x42907843262ed53d", "0x42907843262ed53d"},
+      {"busy-1", "0xa008e8c7a3891f33", "0x3b550b950e9cfeb0"},
+      {"busy-2", "0x383478eb13cf4d6c", "0x7dac5ed999e43304"},
+      {"busy-3", "0x40e144782a252eee", "0x40e144782a252eee"},
+  };
+#else
   const Expected expected[] = {
       {"title-1", "0x026c34272667a152", "0x026c34272667a152"},
       {"title-2", "0x026c34272667a152", "0x026c34272667a152"},
@@ -175,6 +197,7 @@ TEST_F(ScreenPixelsTest, EveryScreenDrawsTheSamePixelsAsAlways) {
       {"busy-2", "0x85e15a61b776984b", "0x871cee4bbeab4893"},
       {"busy-3", "0x25aaad0f05f32b03", "0x3288b9f125cdf7ea"},
   };
+#endif
   const SDL_version *linked = SDL_Linked_Version();
   const bool classicSdl = linked->major == 1 && linked->minor == 2 && linked->patch < 50;
   EXPECT_EQ(shown.size(), sizeof expected / sizeof expected[0]);
