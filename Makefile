@@ -184,10 +184,18 @@ deb-deps:
 
 # The package builds, lintian finds nothing, it holds what it should, and
 # installed with dpkg it starts to its title screen and goes without a trace.
+# On x86-64 the 32-bit package is built and checked the same way.
+DEB_I386_BUILD ?= build-deb-i386
+
 deb-check: deb test-deps
 	cmake -S . -B $(BUILD) -DZORVANTIKE_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS) --target installed_game_check
 	tests/package/check_deb.sh $(DEB_FILE) $(BUILD)/tests/installed_game_check
+ifeq ($(DEB_NATIVE),amd64)
+	$(MAKE) --no-print-directory deb DEB_ARCH=i386 DEB_BUILD=$(DEB_I386_BUILD)
+	tests/package/check_deb.sh $(DEB_I386_BUILD)/zorvantike_$(DEB_VERSION)_i386.deb \
+	  $(BUILD)/tests/installed_game_check
+endif
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLASSIC_BUILD) $(I386_BUILD) $(I386_CLASSIC_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLASSIC_BUILD) $(I386_BUILD) $(I386_CLASSIC_BUILD) $(DEB_BUILD) $(DEB_I386_BUILD)
