@@ -206,6 +206,48 @@ bool ConvertWave(const WaveData &wave, std::vector<uint8_t> &pcm) {
          static_cast<int64_t>(pcm.size()) <= MaxSoundBytes;
 }
 
+// 16-bit data whose channels the device has, or mono for a stereo device:
+// resampled straight into the buffer the sound is held in (mono into its
+// upper half), then widened in place from the front, each frame read
+// before the two samples it becomes overwrite it. Misaligned data takes
+// the general way.
+bool Direct(const WaveData &wave) {
+  return wave.format == AUDIO_S16SYS && Device.format == AUDIO_S16SYS &&
+         (wave.channels == Device.channels || (wave.channels == 1 && Device.channels == 2)) &&
+         reinterpret_cast<uintptr_t>(wave.data) % alignof(int16_t) == 0;
+}
+
+bool ConvertDirect(const WaveData &wave, uint8_t *&bytes, int64_t &size) {
+  int64_t frames = wave.size / FrameBytes(wave.format, wave.channels);
+  int64_t outFrames = ResampledFrameCount(frames, wave.rate, Device.freq);
+  size = outFrames * FrameBytes(Device.format, Device.channels);
+  if (size == 0) return true;
+  bytes = static_cast<uint8_t *>(std::malloc(static_cast<size_t>(size)));
+  if (bytes == nullptr) return false;
+  int16_t *out = reinterpret_cast<int16_t *>(bytes);
+  int16_t *converted = Device.channels == wave.channels ? out : out + outFrames;
+  ResampleFrames(reinterpret_cast<const int16_t *>(wave.data), frames, wave.channels, wave.rate, converted,
+                 Device.freq);
+  if (converted != out) {
+    for (int64_t i = 0; i < outFrames; ++i) out[2 * i] = out[2 * i + 1] = converted[i];
+  }
+  return true;
+}
+
+// The sound in the device's format, in a buffer of its own (none if empty).
+bool ConvertToHeld(const WaveData &wave, uint8_t *&bytes, int64_t &size) {
+  bytes = nullptr;
+  if (Direct(wave)) return ConvertDirect(wave, bytes, size);
+  std::vector<uint8_t> pcm;
+  if (!ConvertWave(wave, pcm)) return false;
+  size = static_cast<int64_t>(pcm.size());
+  if (pcm.empty()) return true;
+  bytes = static_cast<uint8_t *>(std::malloc(pcm.size()));
+  if (bytes == nullptr) return false;
+  std::memcpy(bytes, pcm.data(), pcm.size());
+  return true;
+}
+
 // What converting the image would take, from its header alone: each
 // buffer the conversion fills, and the resampler's work. Checked before
 // anything is allocated, so that no header can ask for more.
@@ -252,18 +294,13 @@ int32_t OpenSoundService() {
 void RegisterSound(int32_t number, const uint8_t *image, int32_t length) {
   if (!ServiceOpen || !ValidNumber(number) || image == nullptr) return;
   WaveData wave;
-  std::vector<uint8_t> pcm;
-  if (!ReadWave(image, length, wave) || !ConversionWithinLimits(wave) || !ConvertWave(wave, pcm)) return;
   uint8_t *bytes = nullptr;
-  if (!pcm.empty()) {
-    bytes = static_cast<uint8_t *>(std::malloc(pcm.size()));
-    if (bytes == nullptr) return;
-    std::memcpy(bytes, pcm.data(), pcm.size());
-  }
+  int64_t size = 0;
+  if (!ReadWave(image, length, wave) || !ConversionWithinLimits(wave) || !ConvertToHeld(wave, bytes, size)) return;
   SDL_LockAudio();
   StopChannels(number);
   uint8_t *released = Sounds[number].bytes;
-  Sounds[number] = {bytes, static_cast<uint32_t>(pcm.size()), DefaultVolume};
+  Sounds[number] = {bytes, static_cast<uint32_t>(size), DefaultVolume};
   SDL_UnlockAudio();
   std::free(released);
 }

@@ -475,22 +475,27 @@ struct CaptureRow {
   double cycles;
   int64_t heardFrames;  // round(frames * 44100 / rate)
   double minSnrDb;
+  int32_t shift;        // bytes past an aligned address the image starts at
 };
 
 // Tones of about 500 Hz and a tenth of a second. 8-bit samples carry their
-// own rounding noise, about 44 dB below this tone.
+// own rounding noise, about 44 dB below this tone. An image at an odd
+// address has its 16-bit samples there too.
 constexpr CaptureRow CaptureRows[] = {
-    {"8000Hz", 8000, 1, 16, 1001, 62, 5518, 75.0},  // 5518.01
-    {"11025Hz", 11025, 1, 16, 1001, 45, 4004, 75.0},
-    {"22050Hz", 22050, 1, 16, 2001, 45, 4002, 75.0},
-    {"32000Hz", 32000, 1, 16, 3001, 47, 4136, 75.0},  // 4135.75
-    {"44100Hz", 44100, 1, 16, 4001, 45, 4001, 75.0},
-    {"48000Hz", 48000, 1, 16, 4801, 50, 4411, 75.0},  // 4410.92
-    {"8000Hz8Bit", 8000, 1, 8, 1001, 62, 5518, 35.0},
-    {"22050HzStereo", 22050, 2, 16, 2001, 45, 4002, 75.0},
-    {"1009Hz", 1009, 1, 16, 505, 100, 22072, 75.0},   // 22071.85; 200 Hz
-    {"7350Hz", 7350, 1, 16, 735, 50, 4410, 75.0},
-    {"96000Hz", 96000, 1, 16, 9601, 50, 4410, 75.0},  // 4410.46
+    {"8000Hz", 8000, 1, 16, 1001, 62, 5518, 75.0, 0},  // 5518.01
+    {"11025Hz", 11025, 1, 16, 1001, 45, 4004, 75.0, 0},
+    {"22050Hz", 22050, 1, 16, 2001, 45, 4002, 75.0, 0},
+    {"32000Hz", 32000, 1, 16, 3001, 47, 4136, 75.0, 0},  // 4135.75
+    {"44100Hz", 44100, 1, 16, 4001, 45, 4001, 75.0, 0},
+    {"48000Hz", 48000, 1, 16, 4801, 50, 4411, 75.0, 0},  // 4410.92
+    {"8000Hz8Bit", 8000, 1, 8, 1001, 62, 5518, 35.0, 0},
+    {"22050HzStereo", 22050, 2, 16, 2001, 45, 4002, 75.0, 0},
+    {"1009Hz", 1009, 1, 16, 505, 100, 22072, 75.0, 0},   // 22071.85; 200 Hz
+    {"7350Hz", 7350, 1, 16, 735, 50, 4410, 75.0, 0},
+    {"96000Hz", 96000, 1, 16, 9601, 50, 4410, 75.0, 0},  // 4410.46
+    {"22050HzOddAddress", 22050, 1, 16, 2001, 45, 4002, 75.0, 1},
+    {"44100HzOddAddress", 44100, 1, 16, 4001, 45, 4001, 75.0, 1},
+    {"22050HzStereoOddAddress", 22050, 2, 16, 2001, 45, 4002, 75.0, 1},
 };
 
 constexpr double ToneAmplitude = 16000.0;
@@ -503,7 +508,10 @@ class CaptureRowTest : public SoundCaptureTest, public testing::WithParamInterfa
 // capture holds exactly round(N * 44100 / R) sounding frames of the tone.
 TEST_P(CaptureRowTest, PlaysAtTheDeclaredRate) {
   const CaptureRow &row = GetParam();
-  Register(1, WaveImage(row.rate, row.channels, row.bits, CosineTone(row.frames, row.channels, row.cycles, ToneAmplitude)));
+  std::vector<uint8_t> image = WaveImage(row.rate, row.channels, row.bits, CosineTone(row.frames, row.channels, row.cycles, ToneAmplitude));
+  std::vector<uint8_t> placed(row.shift + image.size());
+  std::copy(image.begin(), image.end(), placed.begin() + row.shift);
+  RegisterSound(1, placed.data() + row.shift, static_cast<int32_t>(image.size()));
   StartSound(1, 0);
   WaitUntilQuiet();
   std::vector<int16_t> capture = Capture();
