@@ -24,7 +24,7 @@
 #include <GL/gl.h>
 
 #include <cstddef>
-#include <vector>
+#include <cstdlib>
 
 namespace {
 
@@ -81,7 +81,11 @@ struct Picture {
   // is, so it is not drawn at all.
   bool clear;
 };
-std::vector<Picture> Caught;
+// Grown with realloc: the layer needs nothing of the C++ run-time library,
+// so it links none.
+Picture *Caught = nullptr;
+size_t CaughtCount = 0;
+size_t CaughtRoom = 0;
 
 // A layered texture with room left, for pictures of its edge.
 struct Page {
@@ -89,7 +93,40 @@ struct Page {
   int32_t edge;
   int32_t used;
 };
-std::vector<Page> Pages;
+Page *Pages = nullptr;
+size_t PageCount = 0;
+size_t PageRoom = 0;
+
+// One more element at the end of an array grown by doubling; false when
+// memory runs out (the array is as it was).
+template <typename T>
+bool Append(T *&items, size_t &count, size_t &room, const T &item) {
+  if (count == room) {
+    const size_t grown = room == 0 ? 16 : room * 2;
+    void *moved = std::realloc(items, grown * sizeof(T));
+    if (moved == nullptr) return false;
+    items = static_cast<T *>(moved);
+    room = grown;
+  }
+  items[count++] = item;
+  return true;
+}
+
+// Zero-filled scratch pixels for one upload, freed at scope end.
+class Scratch {
+ public:
+  explicit Scratch(size_t bytes) : bytes_(static_cast<uint8_t *>(std::calloc(bytes, 1))), size_(bytes) {}
+  ~Scratch() { std::free(bytes_); }
+  Scratch(const Scratch &) = delete;
+  Scratch &operator=(const Scratch &) = delete;
+  uint8_t *data() const { return bytes_; }
+  size_t size() const { return size_; }
+  uint8_t &operator[](size_t i) const { return bytes_[i]; }
+
+ private:
+  uint8_t *bytes_;
+  size_t size_;
+};
 
 // Source alpha over the rest: the only blend function there is.
 void SetBlendFunction() {
@@ -193,11 +230,11 @@ void SetSampling(GLenum target) {
 }
 
 int32_t NewHandle(Picture picture) {
-  Caught.push_back(picture);
-  return static_cast<int32_t>(Caught.size());
+  if (!Append(Caught, CaughtCount, CaughtRoom, picture)) return 0;
+  return static_cast<int32_t>(CaughtCount);
 }
 
-int32_t UploadFlat(const std::vector<uint8_t> &rows, int32_t edge) {
+int32_t UploadFlat(const Scratch &rows, int32_t edge) {
   GLuint name = 0;
   glGenTextures(1, &name);
   if (name == 0) return 0;
@@ -210,22 +247,23 @@ int32_t UploadFlat(const std::vector<uint8_t> &rows, int32_t edge) {
 
 // The page of this edge with a free layer, made when there is none.
 Page *PageWithRoom(int32_t edge) {
-  for (Page &page : Pages)
-    if (page.edge == edge && page.used < LayersPerPage) return &page;
+  for (size_t i = 0; i < PageCount; ++i)
+    if (Pages[i].edge == edge && Pages[i].used < LayersPerPage) return &Pages[i];
   GLuint name = 0;
   glGenTextures(1, &name);
   if (name == 0) return nullptr;
   BindLayered(name);
   SetSampling(GL_TEXTURE_3D);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  const std::vector<uint8_t> clear(static_cast<size_t>(RgbaBytes) * edge * edge * LayersPerPage, 0);
+  const Scratch clear(static_cast<size_t>(RgbaBytes) * edge * edge * LayersPerPage);
+  if (clear.data() == nullptr) return nullptr;
   glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, edge, edge, LayersPerPage, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                clear.data());
-  Pages.push_back({name, edge, 0});
-  return &Pages.back();
+  if (!Append(Pages, PageCount, PageRoom, Page{name, edge, 0})) return nullptr;
+  return &Pages[PageCount - 1];
 }
 
-int32_t UploadLayer(const std::vector<uint8_t> &rows, int32_t edge) {
+int32_t UploadLayer(const Scratch &rows, int32_t edge) {
   Page *page = PageWithRoom(edge);
   if (page == nullptr) return 0;
   const int32_t layer = page->used++;
@@ -238,7 +276,7 @@ int32_t UploadLayer(const std::vector<uint8_t> &rows, int32_t edge) {
 }
 
 // Row-major RGBA, row 0 at texture coordinate t = 0 (the top).
-int32_t UploadTexture(const std::vector<uint8_t> &rows, int32_t edge) {
+int32_t UploadTexture(const Scratch &rows, int32_t edge) {
   const int32_t handle = edge <= MaxLayeredEdge ? UploadLayer(rows, edge) : UploadFlat(rows, edge);
   if (handle == 0) return 0;
   bool clear = true;
@@ -248,7 +286,7 @@ int32_t UploadTexture(const std::vector<uint8_t> &rows, int32_t edge) {
 }
 
 const Picture *CaughtPicture(int32_t texture) {
-  if (texture <= 0 || static_cast<size_t>(texture) > Caught.size()) return nullptr;
+  if (texture <= 0 || static_cast<size_t>(texture) > CaughtCount) return nullptr;
   return &Caught[static_cast<size_t>(texture) - 1];
 }
 
@@ -282,8 +320,8 @@ void TexturedQuad(const Picture &picture, float x0, float y0, float x1, float y1
 
 // A new window brings a new context: nothing caught or set before is in it.
 void VXInit(int32_t width, int32_t height) {
-  Caught.clear();
-  Pages.clear();
+  CaughtCount = 0;
+  PageCount = 0;
   Gl = GlState{};
   BlendSwitch = false;
   if (width <= 0 || height <= 0) return;
@@ -395,17 +433,6 @@ void VXRainbow(int32_t x, int32_t y, int32_t w, int32_t h,
   Gl.colour = {r2, g2, b2, 1.0f};
 }
 
-// Rectangles blend only while VXAlphaMaskBlendOn holds, like boxes.
-void VXRect2D(int32_t x, int32_t y, int32_t w, int32_t h, float r, float g, float b, float a) {
-  FilledRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + w),
-             static_cast<float>(y + h), {r, g, b, a});
-}
-
-void VXBox2D(int32_t x, int32_t y, int32_t w, int32_t h, float r, float g, float b, float a) {
-  FilledRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + w),
-             static_cast<float>(y + h), {r, g, b, a});
-}
-
 // The corners may come in any order (culling is off, so either winding
 // fills); the far corner's row and column stay outside, as with a box of
 // size x2 - x1 by y2 - y1.
@@ -414,19 +441,33 @@ void VXBar2d(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float r, float g, f
              static_cast<float>(y2), {r, g, b, a});
 }
 
+// Rectangles blend only while VXAlphaMaskBlendOn holds, like boxes; both
+// are the bar from (x, y) to (x + w, y + h).
+void VXRect2D(int32_t x, int32_t y, int32_t w, int32_t h, float r, float g, float b, float a) {
+  VXBar2d(x, y, x + w, y + h, r, g, b, a);
+}
+
+void VXBox2D(int32_t x, int32_t y, int32_t w, int32_t h, float r, float g, float b, float a) {
+  VXBar2d(x, y, x + w, y + h, r, g, b, a);
+}
+
 // Four bands of the line width centred on the rectangle's outermost pixels:
 // light along the top and left, then dark along the bottom and right, so the
 // dark side owns the top-right and bottom-left corners.
 void VXShadowBorder2D(int32_t x, int32_t y, int32_t w, int32_t h,
                       float r1, float g1, float b1, float r2, float g2, float b2, float a) {
   const float half = LineWidth * 0.5f;
-  const float left = static_cast<float>(x) + 0.5f, right = static_cast<float>(x + w) - 0.5f;
-  const float top = static_cast<float>(y) + 0.5f, bottom = static_cast<float>(y + h) - 0.5f;
-  const Colour light{r1, g1, b1, a}, dark{r2, g2, b2, a};
-  FilledRect(left - half, top - half, right + half, top + half, light);
-  FilledRect(left - half, top - half, left + half, bottom + half, light);
-  FilledRect(left - half, bottom - half, right + half, bottom + half, dark);
-  FilledRect(right - half, top - half, right + half, bottom + half, dark);
+  // Outermost pixel centres: left, top, right, bottom.
+  const float edges[4] = {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
+                          static_cast<float>(x + w) - 0.5f, static_cast<float>(y + h) - 0.5f};
+  // Each band runs between two of those edges (indices into edges) across,
+  // and two along: top, left, bottom, right.
+  static const uint8_t bands[4][4] = {{0, 1, 2, 1}, {0, 1, 0, 3}, {0, 3, 2, 3}, {2, 1, 2, 3}};
+  for (int32_t k = 0; k < 4; ++k) {
+    const Colour c = k < 2 ? Colour{r1, g1, b1, a} : Colour{r2, g2, b2, a};
+    FilledRect(edges[bands[k][0]] - half, edges[bands[k][1]] - half, edges[bands[k][2]] + half,
+               edges[bands[k][3]] + half, c);
+  }
 }
 
 // The trailing wrap arguments are taken for the call's shape only: every
@@ -437,7 +478,8 @@ int32_t VXCatchAlphaTexture(const uint8_t *pixels, int32_t bytes, int32_t edge,
   const int64_t needed = int64_t{RgbaBytes} * edge * edge;
   if (needed > bytes) return 0;
   // GL reads row by row; the table runs column by column.
-  std::vector<uint8_t> rows(static_cast<size_t>(needed));
+  const Scratch rows(static_cast<size_t>(needed));
+  if (rows.data() == nullptr) return 0;
   for (int32_t c = 0; c < edge; ++c)
     for (int32_t r = 0; r < edge; ++r)
       for (int32_t k = 0; k < RgbaBytes; ++k)
@@ -452,7 +494,8 @@ int32_t VXCatch1BPLFontLetter(const uint8_t *bitmap, int32_t bytes, int32_t edge
   const int64_t start = letterBytes * index;
   if (start + letterBytes > bytes) return 0;
   const uint8_t *letter = bitmap + start;
-  std::vector<uint8_t> rows(static_cast<size_t>(letterBytes) * RgbaBytes);
+  const Scratch rows(static_cast<size_t>(letterBytes) * RgbaBytes);
+  if (rows.data() == nullptr) return 0;
   for (int32_t c = 0; c < edge; ++c)
     for (int32_t r = 0; r < edge; ++r) {
       uint8_t *texel = &rows[RgbaBytes * RowMajor(edge, c, r)];
