@@ -177,11 +177,17 @@ void UntexturedDrawing() {
   SetBlend(BlendSwitch);
 }
 
-void FlatQuad(float x0, float y0, float x1, float y1) {
-  glVertex2f(x0, y0);
-  glVertex2f(x1, y0);
-  glVertex2f(x1, y1);
-  glVertex2f(x0, y1);
+// A quad's corner k, in the order every quad is drawn (top-left, top-right,
+// bottom-right, bottom-left), is whether it lies on the far side across and
+// down. One loop for every quad keeps the layer's code small.
+bool FarAcross(int32_t k) { return k == 1 || k == 2; }
+bool FarDown(int32_t k) { return k >= 2; }
+
+// box holds x0, y0, x1, y1.
+void QuadCorner(const float *box, int32_t k) { glVertex2f(box[FarAcross(k) ? 2 : 0], box[FarDown(k) ? 3 : 1]); }
+
+void FlatQuad(const float *box) {
+  for (int32_t k = 0; k < 4; ++k) QuadCorner(box, k);
 }
 
 // Shapes are drawn in screen units whatever the plotter holds; when it is
@@ -207,8 +213,9 @@ void FilledRect(float x0, float y0, float x1, float y1, Colour c) {
   UntexturedDrawing();
   ScreenUnits screen;
   SetColour(c);
+  const float box[4] = {x0, y0, x1, y1};
   glBegin(GL_QUADS);
-  FlatQuad(x0, y0, x1, y1);
+  FlatQuad(box);
   glEnd();
 }
 
@@ -303,16 +310,12 @@ void TexturedQuad(const Picture &picture, float x0, float y0, float x1, float y1
     BindFlat(picture.name);
   }
   SetColour(tint);
-  const float r = picture.depth;
+  const float box[4] = {x0, y0, x1, y1};
   glBegin(GL_QUADS);
-  glTexCoord3f(0.0f, 0.0f, r);
-  glVertex2f(x0, y0);
-  glTexCoord3f(1.0f, 0.0f, r);
-  glVertex2f(x1, y0);
-  glTexCoord3f(1.0f, 1.0f, r);
-  glVertex2f(x1, y1);
-  glTexCoord3f(0.0f, 1.0f, r);
-  glVertex2f(x0, y1);
+  for (int32_t k = 0; k < 4; ++k) {
+    glTexCoord3f(FarAcross(k) ? 1.0f : 0.0f, FarDown(k) ? 1.0f : 0.0f, picture.depth);
+    QuadCorner(box, k);
+  }
   glEnd();
 }
 
@@ -418,17 +421,16 @@ void VXAlphaMaskBlendOff() { BlendSwitch = false; }
 // Colour 1 along the top edge, colour 2 along the bottom, opaque.
 void VXRainbow(int32_t x, int32_t y, int32_t w, int32_t h,
                float r1, float g1, float b1, float r2, float g2, float b2) {
-  const float x0 = static_cast<float>(x), y0 = static_cast<float>(y);
-  const float x1 = static_cast<float>(x + w), y1 = static_cast<float>(y + h);
+  const float box[4] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + w),
+                        static_cast<float>(y + h)};
   UntexturedDrawing();
   ScreenUnits screen;
   glBegin(GL_QUADS);
-  glColor4f(r1, g1, b1, 1.0f);
-  glVertex2f(x0, y0);
-  glVertex2f(x1, y0);
-  glColor4f(r2, g2, b2, 1.0f);
-  glVertex2f(x1, y1);
-  glVertex2f(x0, y1);
+  for (int32_t k = 0; k < 4; ++k) {
+    if (k == 0) glColor4f(r1, g1, b1, 1.0f);
+    if (k == 2) glColor4f(r2, g2, b2, 1.0f);
+    QuadCorner(box, k);
+  }
   glEnd();
   Gl.colour = {r2, g2, b2, 1.0f};
 }
