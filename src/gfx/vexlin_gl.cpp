@@ -145,11 +145,11 @@ void SetBlend(bool on) {
 }
 
 void SetTexturing(Texturing mode) {
+  // The capability of each mode but Off.
+  static const GLenum capabilities[] = {0, GL_TEXTURE_2D, GL_TEXTURE_3D};
   if (Gl.texturing == mode) return;
-  if (Gl.texturing == Texturing::Flat) glDisable(GL_TEXTURE_2D);
-  if (Gl.texturing == Texturing::Layered) glDisable(GL_TEXTURE_3D);
-  if (mode == Texturing::Flat) glEnable(GL_TEXTURE_2D);
-  if (mode == Texturing::Layered) glEnable(GL_TEXTURE_3D);
+  if (Gl.texturing != Texturing::Off) glDisable(capabilities[static_cast<int32_t>(Gl.texturing)]);
+  if (mode != Texturing::Off) glEnable(capabilities[static_cast<int32_t>(mode)]);
   Gl.texturing = mode;
 }
 
@@ -165,7 +165,7 @@ void BindLayered(GLuint name) {
   Gl.layeredTexture = name;
 }
 
-void SetColour(Colour c) {
+void SetColour(const Colour &c) {
   if (SameColour(Gl.colour, c)) return;
   glColor4f(c.r, c.g, c.b, c.a);
   Gl.colour = c;
@@ -209,11 +209,12 @@ class ScreenUnits {
   bool moved_;
 };
 
-void FilledRect(float x0, float y0, float x1, float y1, Colour c) {
+// Colours and corners go by reference: by value they would be spilled
+// around every GL call.
+void FilledRect(const float *box, const Colour &c) {
   UntexturedDrawing();
   ScreenUnits screen;
   SetColour(c);
-  const float box[4] = {x0, y0, x1, y1};
   glBegin(GL_QUADS);
   FlatQuad(box);
   glEnd();
@@ -247,7 +248,6 @@ int32_t UploadFlat(const Scratch &rows, int32_t edge) {
   if (name == 0) return 0;
   BindFlat(name);
   SetSampling(GL_TEXTURE_2D);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, edge, edge, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   return NewHandle({name, false, 0.0f, false});
 }
@@ -261,7 +261,6 @@ Page *PageWithRoom(int32_t edge) {
   if (name == 0) return nullptr;
   BindLayered(name);
   SetSampling(GL_TEXTURE_3D);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const Scratch clear(static_cast<size_t>(RgbaBytes) * edge * edge * LayersPerPage);
   if (clear.data() == nullptr) return nullptr;
   glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, edge, edge, LayersPerPage, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -275,7 +274,6 @@ int32_t UploadLayer(const Scratch &rows, int32_t edge) {
   if (page == nullptr) return 0;
   const int32_t layer = page->used++;
   BindLayered(page->name);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage3D(GL_TEXTURE_3D, 0, 0, 0, layer, edge, edge, 1, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   // The middle of the layer: nearest filtering picks it and no other.
   const float depth = (static_cast<float>(layer) + 0.5f) / static_cast<float>(LayersPerPage);
@@ -284,12 +282,30 @@ int32_t UploadLayer(const Scratch &rows, int32_t edge) {
 
 // Row-major RGBA, row 0 at texture coordinate t = 0 (the top).
 int32_t UploadTexture(const Scratch &rows, int32_t edge) {
+  // Rows are packed tight; set once for whatever this upload sends.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const int32_t handle = edge <= MaxLayeredEdge ? UploadLayer(rows, edge) : UploadFlat(rows, edge);
   if (handle == 0) return 0;
   bool clear = true;
   for (size_t alpha = RgbaBytes - 1; alpha < rows.size() && clear; alpha += RgbaBytes) clear = rows[alpha] == 0;
   Caught[static_cast<size_t>(handle) - 1].clear = clear;
   return handle;
+}
+
+// GL reads row by row; the tables run column by column. A letter has a
+// byte a pixel, set or clear, and becomes white with that alpha; a picture
+// has RGBA pixels.
+int32_t CatchColumns(const uint8_t *source, int32_t edge, bool letter) {
+  const Scratch rows(static_cast<size_t>(RgbaBytes) * edge * edge);
+  if (rows.data() == nullptr) return 0;
+  const int32_t sourcePixelBytes = letter ? 1 : RgbaBytes;
+  for (int32_t c = 0; c < edge; ++c)
+    for (int32_t r = 0; r < edge; ++r) {
+      const uint8_t *from = source + sourcePixelBytes * ColumnMajor(edge, c, r);
+      uint8_t *texel = &rows[RgbaBytes * RowMajor(edge, c, r)];
+      for (int32_t k = 0; k < RgbaBytes; ++k) texel[k] = !letter ? from[k] : k < 3 || from[0] != 0 ? 255 : 0;
+    }
+  return UploadTexture(rows, edge);
 }
 
 const Picture *CaughtPicture(int32_t texture) {
@@ -300,7 +316,7 @@ const Picture *CaughtPicture(int32_t texture) {
 // A textured quad under the current modelview, always blended whatever the
 // caller's switch says (the switch is honoured again by the next point or
 // shape).
-void TexturedQuad(const Picture &picture, float x0, float y0, float x1, float y1, Colour tint) {
+void TexturedQuad(const Picture &picture, const float *box, const Colour &tint) {
   SetBlend(true);
   if (picture.layered) {
     SetTexturing(Texturing::Layered);
@@ -310,7 +326,6 @@ void TexturedQuad(const Picture &picture, float x0, float y0, float x1, float y1
     BindFlat(picture.name);
   }
   SetColour(tint);
-  const float box[4] = {x0, y0, x1, y1};
   glBegin(GL_QUADS);
   for (int32_t k = 0; k < 4; ++k) {
     glTexCoord3f(FarAcross(k) ? 1.0f : 0.0f, FarDown(k) ? 1.0f : 0.0f, picture.depth);
@@ -439,8 +454,9 @@ void VXRainbow(int32_t x, int32_t y, int32_t w, int32_t h,
 // fills); the far corner's row and column stay outside, as with a box of
 // size x2 - x1 by y2 - y1.
 void VXBar2d(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float r, float g, float b, float a) {
-  FilledRect(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
-             static_cast<float>(y2), {r, g, b, a});
+  const float box[4] = {static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                        static_cast<float>(y2)};
+  FilledRect(box, {r, g, b, a});
 }
 
 // Rectangles blend only while VXAlphaMaskBlendOn holds, like boxes; both
@@ -465,10 +481,11 @@ void VXShadowBorder2D(int32_t x, int32_t y, int32_t w, int32_t h,
   // Each band runs between two of those edges (indices into edges) across,
   // and two along: top, left, bottom, right.
   static const uint8_t bands[4][4] = {{0, 1, 2, 1}, {0, 1, 0, 3}, {0, 3, 2, 3}, {2, 1, 2, 3}};
+  const Colour colours[2] = {{r1, g1, b1, a}, {r2, g2, b2, a}};  // light, dark
   for (int32_t k = 0; k < 4; ++k) {
-    const Colour c = k < 2 ? Colour{r1, g1, b1, a} : Colour{r2, g2, b2, a};
-    FilledRect(edges[bands[k][0]] - half, edges[bands[k][1]] - half, edges[bands[k][2]] + half,
-               edges[bands[k][3]] + half, c);
+    float box[4];
+    for (int32_t i = 0; i < 4; ++i) box[i] = i < 2 ? edges[bands[k][i]] - half : edges[bands[k][i]] + half;
+    FilledRect(box, colours[k / 2]);
   }
 }
 
@@ -479,14 +496,7 @@ int32_t VXCatchAlphaTexture(const uint8_t *pixels, int32_t bytes, int32_t edge,
   if (pixels == nullptr || !EdgeUsable(edge)) return 0;
   const int64_t needed = int64_t{RgbaBytes} * edge * edge;
   if (needed > bytes) return 0;
-  // GL reads row by row; the table runs column by column.
-  const Scratch rows(static_cast<size_t>(needed));
-  if (rows.data() == nullptr) return 0;
-  for (int32_t c = 0; c < edge; ++c)
-    for (int32_t r = 0; r < edge; ++r)
-      for (int32_t k = 0; k < RgbaBytes; ++k)
-        rows[RgbaBytes * RowMajor(edge, c, r) + k] = pixels[RgbaBytes * ColumnMajor(edge, c, r) + k];
-  return UploadTexture(rows, edge);
+  return CatchColumns(pixels, edge, false);
 }
 
 // A set pixel becomes opaque white, so the tint of VXDrawTexture colours it.
@@ -495,16 +505,7 @@ int32_t VXCatch1BPLFontLetter(const uint8_t *bitmap, int32_t bytes, int32_t edge
   const int64_t letterBytes = int64_t{edge} * edge;
   const int64_t start = letterBytes * index;
   if (start + letterBytes > bytes) return 0;
-  const uint8_t *letter = bitmap + start;
-  const Scratch rows(static_cast<size_t>(letterBytes) * RgbaBytes);
-  if (rows.data() == nullptr) return 0;
-  for (int32_t c = 0; c < edge; ++c)
-    for (int32_t r = 0; r < edge; ++r) {
-      uint8_t *texel = &rows[RgbaBytes * RowMajor(edge, c, r)];
-      texel[0] = texel[1] = texel[2] = 255;
-      texel[3] = letter[ColumnMajor(edge, c, r)] != 0 ? 255 : 0;
-    }
-  return UploadTexture(rows, edge);
+  return CatchColumns(bitmap + start, edge, true);
 }
 
 void VXDrawSprite(int32_t texture, float x, float y, float angle, float w, float h, float alpha) {
@@ -513,7 +514,8 @@ void VXDrawSprite(int32_t texture, float x, float y, float angle, float w, float
   glPushMatrix();
   glTranslatef(x, y, 0.0f);
   glRotatef(angle, 0.0f, 0.0f, 1.0f);
-  TexturedQuad(*picture, -w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f, {1.0f, 1.0f, 1.0f, alpha});
+  const float box[4] = {-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f};
+  TexturedQuad(*picture, box, {1.0f, 1.0f, 1.0f, alpha});
   glPopMatrix();
 }
 
@@ -521,5 +523,6 @@ void VXDrawTexture(int32_t texture, float x, float y, float w, float h,
                    float r, float g, float b, float a) {
   const Picture *picture = CaughtPicture(texture);
   if (picture == nullptr || picture->clear) return;
-  TexturedQuad(*picture, x, y, x + w, y + h, {r, g, b, a});
+  const float box[4] = {x, y, x + w, y + h};
+  TexturedQuad(*picture, box, {r, g, b, a});
 }
