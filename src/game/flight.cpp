@@ -22,21 +22,27 @@ constexpr int32_t FireSound = 1;
 constexpr float DragThreshold = 0.05f;  // below this the ship keeps drifting
 constexpr float Drag = 0.04f;           // per 1/60 s
 
+// The flags the keys set; a key names one by its place here.
+int32_t *const PlayFlags[] = {&LeftHeld, &RightHeld, &UpHeld, &DownHeld, &SpaceHeld, &LevelOutcome};
+enum PlayFlag : uint8_t { Left, Right, Up, Down, Space, Outcome };
+
+// Six bytes an entry: no pointer in each, which would also need a
+// relocation at load.
 struct PlayKey {
   Uint8 type;
-  SDLKey key;
-  int32_t *flag;
-  int32_t value;
+  Uint16 key;  // every SDLKey is under 2^16
+  PlayFlag flag;
+  uint8_t value;
 };
 
 // The eleven events play reacts to; Escape's key-down ends the level.
 const PlayKey PlayKeys[] = {
-    {SDL_KEYDOWN, SDLK_LEFT, &LeftHeld, 1},   {SDL_KEYDOWN, SDLK_RIGHT, &RightHeld, 1},
-    {SDL_KEYDOWN, SDLK_UP, &UpHeld, 1},       {SDL_KEYDOWN, SDLK_DOWN, &DownHeld, 1},
-    {SDL_KEYDOWN, SDLK_ESCAPE, &LevelOutcome, 2},
-    {SDL_KEYDOWN, SDLK_SPACE, &SpaceHeld, 1}, {SDL_KEYUP, SDLK_LEFT, &LeftHeld, 0},
-    {SDL_KEYUP, SDLK_RIGHT, &RightHeld, 0},   {SDL_KEYUP, SDLK_UP, &UpHeld, 0},
-    {SDL_KEYUP, SDLK_DOWN, &DownHeld, 0},     {SDL_KEYUP, SDLK_SPACE, &SpaceHeld, 0},
+    {SDL_KEYDOWN, SDLK_LEFT, Left, 1},   {SDL_KEYDOWN, SDLK_RIGHT, Right, 1},
+    {SDL_KEYDOWN, SDLK_UP, Up, 1},       {SDL_KEYDOWN, SDLK_DOWN, Down, 1},
+    {SDL_KEYDOWN, SDLK_ESCAPE, Outcome, 2},
+    {SDL_KEYDOWN, SDLK_SPACE, Space, 1}, {SDL_KEYUP, SDLK_LEFT, Left, 0},
+    {SDL_KEYUP, SDLK_RIGHT, Right, 0},   {SDL_KEYUP, SDLK_UP, Up, 0},
+    {SDL_KEYUP, SDLK_DOWN, Down, 0},     {SDL_KEYUP, SDLK_SPACE, Space, 0},
 };
 
 const ShipCharacteristics &LevelRow(int32_t level) {
@@ -46,7 +52,7 @@ const ShipCharacteristics &LevelRow(int32_t level) {
 bool HandlePlayEvent() {
   for (const PlayKey &entry : PlayKeys) {
     if (EventRecord.type == entry.type && EventRecord.key.keysym.sym == entry.key) {
-      *entry.flag = entry.value;
+      *PlayFlags[entry.flag] = entry.value;
       return true;
     }
   }

@@ -1,7 +1,5 @@
 #include "game/play.h"
 
-#include <string>
-
 #include "base/clock.h"
 #include "game/display.h"
 #include "game/flight.h"
@@ -21,8 +19,8 @@ constexpr float ShipSpriteSize = 32.0f;
 constexpr int32_t StatusLetterSize = 16;
 
 void DrawStatusText(const char *label, int32_t value, int32_t x) {
-  const std::string text = label + std::to_string(value);
-  DrawText(text, x, 1, StatusLetterSize, StatusLetterSize, 1.0f, 1.0f, 1.0f, 1.0f);
+  char text[NumberTextRoom];
+  DrawText(LabelAndNumber(text, label, value), x, 1, StatusLetterSize, StatusLetterSize, 1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 }  // namespace

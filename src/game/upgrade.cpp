@@ -1,7 +1,5 @@
 #include "game/upgrade.h"
 
-#include <string>
-
 #include "base/clock.h"
 #include "game/display.h"
 #include "game/frame.h"
@@ -42,7 +40,7 @@ constexpr int32_t InputDelayFrames = 6;
 int32_t BoxX(int32_t box) { return 50 + 250 * (box % BoxColumns); }
 int32_t BoxY(int32_t box) { return 150 + 130 * (box / BoxColumns); }
 
-void DrawWhiteText(const std::string &text, int32_t x, int32_t y, int32_t w, int32_t h) {
+void DrawWhiteText(std::string_view text, int32_t x, int32_t y, int32_t w, int32_t h) {
   DrawText(text, x, y, w, h, 1.0f, 1.0f, 1.0f, 1.0f);
 }
 
@@ -55,7 +53,8 @@ void DrawDriftingStars() {
 void DrawHeading() {
   DrawWhiteText("SHIP IMPROVEMENT", 40, 50, 16, 20);
   DrawWhiteText("YOUR SPACECREDITS:", 370, 50, 10, 10);
-  DrawWhiteText(std::to_string(Credits), 370, 80, 20, 20);
+  char credits[NumberTextRoom];
+  DrawWhiteText(LabelAndNumber(credits, "", Credits), 370, 80, 20, 20);
 }
 
 void DrawPanels() {

@@ -26,3 +26,22 @@ void DrawText(std::string_view text, int32_t x, int32_t y, int32_t w, int32_t h,
                   static_cast<float>(w), static_cast<float>(h), r, g, b, a);
   }
 }
+
+std::string_view LabelAndNumber(char (&out)[NumberTextRoom], const char *label, int32_t value) {
+  size_t n = 0;
+  while (label[n] != '\0' && n < NumberTextRoom) {
+    out[n] = label[n];
+    ++n;
+  }
+  char digits[10];
+  size_t count = 0;
+  // Unsigned, so that the lowest value has a magnitude too.
+  uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0 && n < NumberTextRoom) out[n++] = '-';
+  while (count > 0 && n < NumberTextRoom) out[n++] = digits[--count];
+  return {out, n};
+}

@@ -24,7 +24,7 @@
 #include <GL/gl.h>
 
 #include <cstddef>
-#include <vector>
+#include <cstdlib>
 
 namespace {
 
@@ -81,7 +81,11 @@ struct Picture {
   // is, so it is not drawn at all.
   bool clear;
 };
-std::vector<Picture> Caught;
+// Grown with realloc: the layer needs nothing of the C++ run-time library,
+// so it links none.
+Picture *Caught = nullptr;
+size_t CaughtCount = 0;
+size_t CaughtRoom = 0;
 
 // A layered texture with room left, for pictures of its edge.
 struct Page {
@@ -89,7 +93,40 @@ struct Page {
   int32_t edge;
   int32_t used;
 };
-std::vector<Page> Pages;
+Page *Pages = nullptr;
+size_t PageCount = 0;
+size_t PageRoom = 0;
+
+// One more element at the end of an array grown by doubling; false when
+// memory runs out (the array is as it was).
+template <typename T>
+bool Append(T *&items, size_t &count, size_t &room, const T &item) {
+  if (count == room) {
+    const size_t grown = room == 0 ? 16 : room * 2;
+    void *moved = std::realloc(items, grown * sizeof(T));
+    if (moved == nullptr) return false;
+    items = static_cast<T *>(moved);
+    room = grown;
+  }
+  items[count++] = item;
+  return true;
+}
+
+// Zero-filled scratch pixels for one upload, freed at scope end.
+class Scratch {
+ public:
+  explicit Scratch(size_t bytes) : bytes_(static_cast<uint8_t *>(std::calloc(bytes, 1))), size_(bytes) {}
+  ~Scratch() { std::free(bytes_); }
+  Scratch(const Scratch &) = delete;
+  Scratch &operator=(const Scratch &) = delete;
+  uint8_t *data() const { return bytes_; }
+  size_t size() const { return size_; }
+  uint8_t &operator[](size_t i) const { return bytes_[i]; }
+
+ private:
+  uint8_t *bytes_;
+  size_t size_;
+};
 
 // Source alpha over the rest: the only blend function there is.
 void SetBlendFunction() {
@@ -108,11 +145,11 @@ void SetBlend(bool on) {
 }
 
 void SetTexturing(Texturing mode) {
+  // The capability of each mode but Off.
+  static const GLenum capabilities[] = {0, GL_TEXTURE_2D, GL_TEXTURE_3D};
   if (Gl.texturing == mode) return;
-  if (Gl.texturing == Texturing::Flat) glDisable(GL_TEXTURE_2D);
-  if (Gl.texturing == Texturing::Layered) glDisable(GL_TEXTURE_3D);
-  if (mode == Texturing::Flat) glEnable(GL_TEXTURE_2D);
-  if (mode == Texturing::Layered) glEnable(GL_TEXTURE_3D);
+  if (Gl.texturing != Texturing::Off) glDisable(capabilities[static_cast<int32_t>(Gl.texturing)]);
+  if (mode != Texturing::Off) glEnable(capabilities[static_cast<int32_t>(mode)]);
   Gl.texturing = mode;
 }
 
@@ -128,7 +165,7 @@ void BindLayered(GLuint name) {
   Gl.layeredTexture = name;
 }
 
-void SetColour(Colour c) {
+void SetColour(const Colour &c) {
   if (SameColour(Gl.colour, c)) return;
   glColor4f(c.r, c.g, c.b, c.a);
   Gl.colour = c;
@@ -140,11 +177,17 @@ void UntexturedDrawing() {
   SetBlend(BlendSwitch);
 }
 
-void FlatQuad(float x0, float y0, float x1, float y1) {
-  glVertex2f(x0, y0);
-  glVertex2f(x1, y0);
-  glVertex2f(x1, y1);
-  glVertex2f(x0, y1);
+// A quad's corner k, in the order every quad is drawn (top-left, top-right,
+// bottom-right, bottom-left), is whether it lies on the far side across and
+// down. One loop for every quad keeps the layer's code small.
+bool FarAcross(int32_t k) { return k == 1 || k == 2; }
+bool FarDown(int32_t k) { return k >= 2; }
+
+// box holds x0, y0, x1, y1.
+void QuadCorner(const float *box, int32_t k) { glVertex2f(box[FarAcross(k) ? 2 : 0], box[FarDown(k) ? 3 : 1]); }
+
+void FlatQuad(const float *box) {
+  for (int32_t k = 0; k < 4; ++k) QuadCorner(box, k);
 }
 
 // Shapes are drawn in screen units whatever the plotter holds; when it is
@@ -166,12 +209,14 @@ class ScreenUnits {
   bool moved_;
 };
 
-void FilledRect(float x0, float y0, float x1, float y1, Colour c) {
+// Colours and corners go by reference: by value they would be spilled
+// around every GL call.
+void FilledRect(const float *box, const Colour &c) {
   UntexturedDrawing();
   ScreenUnits screen;
   SetColour(c);
   glBegin(GL_QUADS);
-  FlatQuad(x0, y0, x1, y1);
+  FlatQuad(box);
   glEnd();
 }
 
@@ -193,44 +238,42 @@ void SetSampling(GLenum target) {
 }
 
 int32_t NewHandle(Picture picture) {
-  Caught.push_back(picture);
-  return static_cast<int32_t>(Caught.size());
+  if (!Append(Caught, CaughtCount, CaughtRoom, picture)) return 0;
+  return static_cast<int32_t>(CaughtCount);
 }
 
-int32_t UploadFlat(const std::vector<uint8_t> &rows, int32_t edge) {
+int32_t UploadFlat(const Scratch &rows, int32_t edge) {
   GLuint name = 0;
   glGenTextures(1, &name);
   if (name == 0) return 0;
   BindFlat(name);
   SetSampling(GL_TEXTURE_2D);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, edge, edge, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   return NewHandle({name, false, 0.0f, false});
 }
 
 // The page of this edge with a free layer, made when there is none.
 Page *PageWithRoom(int32_t edge) {
-  for (Page &page : Pages)
-    if (page.edge == edge && page.used < LayersPerPage) return &page;
+  for (size_t i = 0; i < PageCount; ++i)
+    if (Pages[i].edge == edge && Pages[i].used < LayersPerPage) return &Pages[i];
   GLuint name = 0;
   glGenTextures(1, &name);
   if (name == 0) return nullptr;
   BindLayered(name);
   SetSampling(GL_TEXTURE_3D);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  const std::vector<uint8_t> clear(static_cast<size_t>(RgbaBytes) * edge * edge * LayersPerPage, 0);
+  const Scratch clear(static_cast<size_t>(RgbaBytes) * edge * edge * LayersPerPage);
+  if (clear.data() == nullptr) return nullptr;
   glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, edge, edge, LayersPerPage, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                clear.data());
-  Pages.push_back({name, edge, 0});
-  return &Pages.back();
+  if (!Append(Pages, PageCount, PageRoom, Page{name, edge, 0})) return nullptr;
+  return &Pages[PageCount - 1];
 }
 
-int32_t UploadLayer(const std::vector<uint8_t> &rows, int32_t edge) {
+int32_t UploadLayer(const Scratch &rows, int32_t edge) {
   Page *page = PageWithRoom(edge);
   if (page == nullptr) return 0;
   const int32_t layer = page->used++;
   BindLayered(page->name);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage3D(GL_TEXTURE_3D, 0, 0, 0, layer, edge, edge, 1, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   // The middle of the layer: nearest filtering picks it and no other.
   const float depth = (static_cast<float>(layer) + 0.5f) / static_cast<float>(LayersPerPage);
@@ -238,7 +281,9 @@ int32_t UploadLayer(const std::vector<uint8_t> &rows, int32_t edge) {
 }
 
 // Row-major RGBA, row 0 at texture coordinate t = 0 (the top).
-int32_t UploadTexture(const std::vector<uint8_t> &rows, int32_t edge) {
+int32_t UploadTexture(const Scratch &rows, int32_t edge) {
+  // Rows are packed tight; set once for whatever this upload sends.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const int32_t handle = edge <= MaxLayeredEdge ? UploadLayer(rows, edge) : UploadFlat(rows, edge);
   if (handle == 0) return 0;
   bool clear = true;
@@ -247,15 +292,31 @@ int32_t UploadTexture(const std::vector<uint8_t> &rows, int32_t edge) {
   return handle;
 }
 
+// GL reads row by row; the tables run column by column. A letter has a
+// byte a pixel, set or clear, and becomes white with that alpha; a picture
+// has RGBA pixels.
+int32_t CatchColumns(const uint8_t *source, int32_t edge, bool letter) {
+  const Scratch rows(static_cast<size_t>(RgbaBytes) * edge * edge);
+  if (rows.data() == nullptr) return 0;
+  const int32_t sourcePixelBytes = letter ? 1 : RgbaBytes;
+  for (int32_t c = 0; c < edge; ++c)
+    for (int32_t r = 0; r < edge; ++r) {
+      const uint8_t *from = source + sourcePixelBytes * ColumnMajor(edge, c, r);
+      uint8_t *texel = &rows[RgbaBytes * RowMajor(edge, c, r)];
+      for (int32_t k = 0; k < RgbaBytes; ++k) texel[k] = !letter ? from[k] : k < 3 || from[0] != 0 ? 255 : 0;
+    }
+  return UploadTexture(rows, edge);
+}
+
 const Picture *CaughtPicture(int32_t texture) {
-  if (texture <= 0 || static_cast<size_t>(texture) > Caught.size()) return nullptr;
+  if (texture <= 0 || static_cast<size_t>(texture) > CaughtCount) return nullptr;
   return &Caught[static_cast<size_t>(texture) - 1];
 }
 
 // A textured quad under the current modelview, always blended whatever the
 // caller's switch says (the switch is honoured again by the next point or
 // shape).
-void TexturedQuad(const Picture &picture, float x0, float y0, float x1, float y1, Colour tint) {
+void TexturedQuad(const Picture &picture, const float *box, const Colour &tint) {
   SetBlend(true);
   if (picture.layered) {
     SetTexturing(Texturing::Layered);
@@ -265,16 +326,11 @@ void TexturedQuad(const Picture &picture, float x0, float y0, float x1, float y1
     BindFlat(picture.name);
   }
   SetColour(tint);
-  const float r = picture.depth;
   glBegin(GL_QUADS);
-  glTexCoord3f(0.0f, 0.0f, r);
-  glVertex2f(x0, y0);
-  glTexCoord3f(1.0f, 0.0f, r);
-  glVertex2f(x1, y0);
-  glTexCoord3f(1.0f, 1.0f, r);
-  glVertex2f(x1, y1);
-  glTexCoord3f(0.0f, 1.0f, r);
-  glVertex2f(x0, y1);
+  for (int32_t k = 0; k < 4; ++k) {
+    glTexCoord3f(FarAcross(k) ? 1.0f : 0.0f, FarDown(k) ? 1.0f : 0.0f, picture.depth);
+    QuadCorner(box, k);
+  }
   glEnd();
 }
 
@@ -282,8 +338,8 @@ void TexturedQuad(const Picture &picture, float x0, float y0, float x1, float y1
 
 // A new window brings a new context: nothing caught or set before is in it.
 void VXInit(int32_t width, int32_t height) {
-  Caught.clear();
-  Pages.clear();
+  CaughtCount = 0;
+  PageCount = 0;
   Gl = GlState{};
   BlendSwitch = false;
   if (width <= 0 || height <= 0) return;
@@ -380,38 +436,37 @@ void VXAlphaMaskBlendOff() { BlendSwitch = false; }
 // Colour 1 along the top edge, colour 2 along the bottom, opaque.
 void VXRainbow(int32_t x, int32_t y, int32_t w, int32_t h,
                float r1, float g1, float b1, float r2, float g2, float b2) {
-  const float x0 = static_cast<float>(x), y0 = static_cast<float>(y);
-  const float x1 = static_cast<float>(x + w), y1 = static_cast<float>(y + h);
+  const float box[4] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + w),
+                        static_cast<float>(y + h)};
   UntexturedDrawing();
   ScreenUnits screen;
   glBegin(GL_QUADS);
-  glColor4f(r1, g1, b1, 1.0f);
-  glVertex2f(x0, y0);
-  glVertex2f(x1, y0);
-  glColor4f(r2, g2, b2, 1.0f);
-  glVertex2f(x1, y1);
-  glVertex2f(x0, y1);
+  for (int32_t k = 0; k < 4; ++k) {
+    if (k == 0) glColor4f(r1, g1, b1, 1.0f);
+    if (k == 2) glColor4f(r2, g2, b2, 1.0f);
+    QuadCorner(box, k);
+  }
   glEnd();
   Gl.colour = {r2, g2, b2, 1.0f};
-}
-
-// Rectangles blend only while VXAlphaMaskBlendOn holds, like boxes.
-void VXRect2D(int32_t x, int32_t y, int32_t w, int32_t h, float r, float g, float b, float a) {
-  FilledRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + w),
-             static_cast<float>(y + h), {r, g, b, a});
-}
-
-void VXBox2D(int32_t x, int32_t y, int32_t w, int32_t h, float r, float g, float b, float a) {
-  FilledRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + w),
-             static_cast<float>(y + h), {r, g, b, a});
 }
 
 // The corners may come in any order (culling is off, so either winding
 // fills); the far corner's row and column stay outside, as with a box of
 // size x2 - x1 by y2 - y1.
 void VXBar2d(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float r, float g, float b, float a) {
-  FilledRect(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
-             static_cast<float>(y2), {r, g, b, a});
+  const float box[4] = {static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                        static_cast<float>(y2)};
+  FilledRect(box, {r, g, b, a});
+}
+
+// Rectangles blend only while VXAlphaMaskBlendOn holds, like boxes; both
+// are the bar from (x, y) to (x + w, y + h).
+void VXRect2D(int32_t x, int32_t y, int32_t w, int32_t h, float r, float g, float b, float a) {
+  VXBar2d(x, y, x + w, y + h, r, g, b, a);
+}
+
+void VXBox2D(int32_t x, int32_t y, int32_t w, int32_t h, float r, float g, float b, float a) {
+  VXBar2d(x, y, x + w, y + h, r, g, b, a);
 }
 
 // Four bands of the line width centred on the rectangle's outermost pixels:
@@ -420,13 +475,18 @@ void VXBar2d(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float r, float g, f
 void VXShadowBorder2D(int32_t x, int32_t y, int32_t w, int32_t h,
                       float r1, float g1, float b1, float r2, float g2, float b2, float a) {
   const float half = LineWidth * 0.5f;
-  const float left = static_cast<float>(x) + 0.5f, right = static_cast<float>(x + w) - 0.5f;
-  const float top = static_cast<float>(y) + 0.5f, bottom = static_cast<float>(y + h) - 0.5f;
-  const Colour light{r1, g1, b1, a}, dark{r2, g2, b2, a};
-  FilledRect(left - half, top - half, right + half, top + half, light);
-  FilledRect(left - half, top - half, left + half, bottom + half, light);
-  FilledRect(left - half, bottom - half, right + half, bottom + half, dark);
-  FilledRect(right - half, top - half, right + half, bottom + half, dark);
+  // Outermost pixel centres: left, top, right, bottom.
+  const float edges[4] = {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
+                          static_cast<float>(x + w) - 0.5f, static_cast<float>(y + h) - 0.5f};
+  // Each band runs between two of those edges (indices into edges) across,
+  // and two along: top, left, bottom, right.
+  static const uint8_t bands[4][4] = {{0, 1, 2, 1}, {0, 1, 0, 3}, {0, 3, 2, 3}, {2, 1, 2, 3}};
+  const Colour colours[2] = {{r1, g1, b1, a}, {r2, g2, b2, a}};  // light, dark
+  for (int32_t k = 0; k < 4; ++k) {
+    float box[4];
+    for (int32_t i = 0; i < 4; ++i) box[i] = i < 2 ? edges[bands[k][i]] - half : edges[bands[k][i]] + half;
+    FilledRect(box, colours[k / 2]);
+  }
 }
 
 // The trailing wrap arguments are taken for the call's shape only: every
@@ -436,13 +496,7 @@ int32_t VXCatchAlphaTexture(const uint8_t *pixels, int32_t bytes, int32_t edge,
   if (pixels == nullptr || !EdgeUsable(edge)) return 0;
   const int64_t needed = int64_t{RgbaBytes} * edge * edge;
   if (needed > bytes) return 0;
-  // GL reads row by row; the table runs column by column.
-  std::vector<uint8_t> rows(static_cast<size_t>(needed));
-  for (int32_t c = 0; c < edge; ++c)
-    for (int32_t r = 0; r < edge; ++r)
-      for (int32_t k = 0; k < RgbaBytes; ++k)
-        rows[RgbaBytes * RowMajor(edge, c, r) + k] = pixels[RgbaBytes * ColumnMajor(edge, c, r) + k];
-  return UploadTexture(rows, edge);
+  return CatchColumns(pixels, edge, false);
 }
 
 // A set pixel becomes opaque white, so the tint of VXDrawTexture colours it.
@@ -451,15 +505,7 @@ int32_t VXCatch1BPLFontLetter(const uint8_t *bitmap, int32_t bytes, int32_t edge
   const int64_t letterBytes = int64_t{edge} * edge;
   const int64_t start = letterBytes * index;
   if (start + letterBytes > bytes) return 0;
-  const uint8_t *letter = bitmap + start;
-  std::vector<uint8_t> rows(static_cast<size_t>(letterBytes) * RgbaBytes);
-  for (int32_t c = 0; c < edge; ++c)
-    for (int32_t r = 0; r < edge; ++r) {
-      uint8_t *texel = &rows[RgbaBytes * RowMajor(edge, c, r)];
-      texel[0] = texel[1] = texel[2] = 255;
-      texel[3] = letter[ColumnMajor(edge, c, r)] != 0 ? 255 : 0;
-    }
-  return UploadTexture(rows, edge);
+  return CatchColumns(bitmap + start, edge, true);
 }
 
 void VXDrawSprite(int32_t texture, float x, float y, float angle, float w, float h, float alpha) {
@@ -468,7 +514,8 @@ void VXDrawSprite(int32_t texture, float x, float y, float angle, float w, float
   glPushMatrix();
   glTranslatef(x, y, 0.0f);
   glRotatef(angle, 0.0f, 0.0f, 1.0f);
-  TexturedQuad(*picture, -w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f, {1.0f, 1.0f, 1.0f, alpha});
+  const float box[4] = {-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f};
+  TexturedQuad(*picture, box, {1.0f, 1.0f, 1.0f, alpha});
   glPopMatrix();
 }
 
@@ -476,5 +523,6 @@ void VXDrawTexture(int32_t texture, float x, float y, float w, float h,
                    float r, float g, float b, float a) {
   const Picture *picture = CaughtPicture(texture);
   if (picture == nullptr || picture->clear) return;
-  TexturedQuad(*picture, x, y, x + w, y + h, {r, g, b, a});
+  const float box[4] = {x, y, x + w, y + h};
+  TexturedQuad(*picture, box, {r, g, b, a});
 }

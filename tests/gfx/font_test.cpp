@@ -364,3 +364,32 @@ TEST_F(TextDrawing, AfterSetUpCodesWithoutALetterDrawHandleZero) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- numbers
+
+// What the status bar and the credits show: the label, then the number as
+// std::to_string writes it, the extremes of 32 bits included.
+TEST(LabelAndNumber, WritesTheNumberAfterTheLabelAsToStringDoes) {
+  const struct {
+    const char *label;
+    int32_t value;
+  } cases[] = {
+      {"SCORE:", 0},       {"ENEMYS:", 7},        {"LEVEL:", 10},      {"", 1234567},
+      {"", -1},            {"X", -2147483647 - 1}, {"", 2147483647},   {"CREDITS ", 1000000000},
+  };
+  for (const auto &c : cases) {
+    char out[NumberTextRoom];
+    EXPECT_EQ(std::string(LabelAndNumber(out, c.label, c.value)), c.label + std::to_string(c.value))
+        << c.label << c.value;
+  }
+}
+
+TEST(LabelAndNumber, StopsAtItsRoomWithAnOverlongLabel) {
+  const std::string label(NumberTextRoom + 5, 'A');
+  char out[NumberTextRoom];
+  const std::string_view text = LabelAndNumber(out, label.c_str(), 42);
+  EXPECT_EQ(text.size(), NumberTextRoom);
+  EXPECT_EQ(std::string(text), label.substr(0, NumberTextRoom));
+  const std::string nearlyFull(NumberTextRoom - 1, 'B');
+  EXPECT_EQ(std::string(LabelAndNumber(out, nearlyFull.c_str(), 42)), nearlyFull + "4");
+}
