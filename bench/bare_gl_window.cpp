@@ -7,22 +7,7 @@
 
 #include <cstring>
 
-namespace {
-
-void DrawGradient() {
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glBegin(GL_QUADS);
-  glColor4f(0.4f, 0.1f, 0.2f, 1.0f);
-  glVertex2f(0.0f, 0.0f);
-  glVertex2f(800.0f, 0.0f);
-  glColor4f(0.1f, 0.05f, 0.05f, 1.0f);
-  glVertex2f(800.0f, 600.0f);
-  glVertex2f(0.0f, 600.0f);
-  glEnd();
-  SDL_GL_SwapBuffers();
-}
-
-}  // namespace
+#include "bare_frame.h"
 
 int main(int argc, char **argv) {
   const bool keepDrawing = argc > 1 && std::strcmp(argv[1], "frames") == 0;
@@ -40,13 +25,13 @@ int main(int argc, char **argv) {
   glOrtho(0.0, 800.0, 600.0, 0.0, -1.0, 1.0);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  DrawGradient();
+  DrawBareFrame();
   for (;;) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
     }
     if (keepDrawing)
-      DrawGradient();
+      DrawBareFrame();
     else
       SDL_Delay(10);
   }

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bare_frame.h"
 #include "base/random.h"
 #include "base/state.h"
 #include "game/display.h"
@@ -111,19 +112,6 @@ void TimedStartUp() {
   for (const auto &s : steps) std::printf("step %s %.3f\n", s.first, s.second);
 }
 
-void BareFrame() {
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glBegin(GL_QUADS);
-  glColor4f(0.4f, 0.1f, 0.2f, 1.0f);
-  glVertex2f(0.0f, 0.0f);
-  glVertex2f(800.0f, 0.0f);
-  glColor4f(0.1f, 0.05f, 0.05f, 1.0f);
-  glVertex2f(800.0f, 600.0f);
-  glVertex2f(0.0f, 600.0f);
-  glEnd();
-  SDL_GL_SwapBuffers();
-}
-
 void OpenBareWindow() {
   SDL_Init(SDL_INIT_VIDEO);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
@@ -150,9 +138,9 @@ int RunScreen(const std::string &screen) {
     const double start = WallMs();
     OpenBareWindow();
     const double window = WallMs();
-    BareFrame();
+    DrawBareFrame();
     std::printf("step bare_window %.3f\nstep bare_first_frame %.3f\n", window - start, WallMs() - window);
-    frame = BareFrame;
+    frame = DrawBareFrame;
   } else {
     TimedStartUp();
     if (screen == "title") {
