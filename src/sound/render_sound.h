@@ -27,9 +27,16 @@ struct RenderedSound {
 // gives silence, never garbage.
 int16_t ScaledSample(double sample, float peak);
 
-// Decodes the text into the synthesizer, renders it and replaces `image` by
-// the finished image of WavHeaderSize + 2 * kept bytes. The synthesizer keeps
-// the preset and the final state of this render.
+// Bytes of the finished image of a render.
+constexpr int32_t ImageBytes(const RenderedSound &sound) { return WavHeaderSize + 2 * sound.kept; }
+
+// Decodes the text into the synthesizer, renders it and writes the finished
+// image, ImageBytes of it, to `image`, which holds WavImageCapacity bytes.
+// The synthesizer keeps the preset and the final state of this render.
+RenderedSound RenderSoundInto(const char *text, uint8_t *image);
+
+// The same, replacing `image` by the finished image (for the tools and
+// tests; the game renders into a buffer of its own).
 RenderedSound RenderSoundImage(const char *text, std::vector<uint8_t> &image);
 
 // Renders the text and registers the image, all of its bytes, under soundId.

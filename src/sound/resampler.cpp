@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
-#include <vector>
 
 namespace {
 
@@ -38,15 +38,20 @@ constexpr int32_t KeptTables = 8;
 constexpr int32_t BesselTerms = 18;
 
 // Rows depend only on the rates' ratio, and when going up not even on that
-// but only on the count of phases: 8000 and 32000 Hz share one table.
+// but only on the count of phases: 8000 and 32000 Hz share one table. A
+// plain record, all zero until built: the kept tables need no constructor,
+// guard or destructor.
 struct Table {
-  int64_t step = 0, phases = 0;      // the key: fromRate and toRate over their divisor, step 0 going up
-  int64_t reach = 0;                 // source frames taken before the output position
-  int64_t stride = 0;                // taps a row, a multiple of Lanes; the last ones are 0
-  bool interpolated = false;         // rows at InterpolatedPhases + 1 phases, not at every one
-  uint64_t lastUse = 0;
-  std::vector<float> weights;        // rows * stride
+  int64_t step, phases;  // the key: fromRate and toRate over their divisor, step 0 going up
+  int64_t reach;         // source frames taken before the output position
+  int64_t stride;        // taps a row, a multiple of Lanes; the last ones are 0
+  bool interpolated;     // rows at InterpolatedPhases + 1 phases, not at every one
+  uint64_t lastUse;
+  float *weights;        // rows * stride, malloc'd; none until built
 };
+
+Table Tables[KeptTables];
+uint64_t TableUses = 0;
 
 // 1 / (k!)^2, the coefficients of I0(x) in powers of x^2 / 4.
 struct BesselSeries {
@@ -111,10 +116,9 @@ struct Kernel {
   int64_t stride;     // taps a row: a multiple of Lanes, those past the kernel 0
 };
 
+// Three rows of doubles, in one buffer with the sines and cosines of a table.
 struct RowScratch {
-  explicit RowScratch(int64_t taps)
-      : x(static_cast<size_t>(taps)), quarter(static_cast<size_t>(taps)), window(static_cast<size_t>(taps)) {}
-  std::vector<double> x, quarter, window;
+  double *x, *quarter, *window;
 };
 
 // From the reduced ratio, so that equal ratios give equal weights.
@@ -136,7 +140,7 @@ Kernel MakeKernel(int64_t step, int64_t phases) {
 void FillRow(const Kernel &kernel, double phase, const double *sines, const double *cosines, RowScratch &scratch,
              float *weights) {
   const int64_t taps = kernel.stride;
-  double *x = scratch.x.data(), *quarter = scratch.quarter.data(), *window = scratch.window.data();
+  double *x = scratch.x, *quarter = scratch.quarter, *window = scratch.window;
   for (int64_t t = 0; t < taps; ++t) {
     x[t] = phase + static_cast<double>(kernel.reach - t);
     double r = x[t] / kernel.halfLength;
@@ -164,53 +168,61 @@ void FillRow(const Kernel &kernel, double phase, const double *sines, const doub
   for (int64_t t = 0; t < taps; ++t) weights[t] = static_cast<float>(window[t] / sum);
 }
 
-void BuildTable(Table &table, int64_t step, int64_t phases) {
+// False, and the slot left empty, when memory runs out.
+bool BuildTable(Table &table, int64_t step, int64_t phases) {
   Kernel kernel = MakeKernel(step, phases);
-  table.step = step > phases ? step : 0;
-  table.phases = phases;
-  table.reach = kernel.reach;
-  table.stride = kernel.stride;
-  table.interpolated = phases > InterpolatedPhases;
-  int64_t spacing = table.interpolated ? InterpolatedPhases : phases;
-  int64_t rows = table.interpolated ? InterpolatedPhases + 1 : phases;
-  table.weights.assign(static_cast<size_t>(rows * table.stride), 0.0f);
-  std::vector<double> sines(static_cast<size_t>(kernel.stride)), cosines(static_cast<size_t>(kernel.stride));
-  for (int64_t t = 0; t < kernel.stride; ++t) {
+  const int64_t taps = kernel.stride;
+  bool interpolated = phases > InterpolatedPhases;
+  int64_t spacing = interpolated ? InterpolatedPhases : phases;
+  int64_t rows = interpolated ? InterpolatedPhases + 1 : phases;
+  std::free(table.weights);
+  table = Table{};
+  // Zeroed: the taps past the kernel stay 0.
+  float *weights = static_cast<float *>(std::calloc(static_cast<size_t>(rows * taps), sizeof(float)));
+  double *sines = static_cast<double *>(std::malloc(static_cast<size_t>(5 * taps) * sizeof(double)));
+  if (weights == nullptr || sines == nullptr) {
+    std::free(weights);
+    std::free(sines);
+    return false;
+  }
+  table = {step > phases ? step : 0, phases, kernel.reach, taps, interpolated, 0, weights};
+  double *cosines = sines + taps;
+  for (int64_t t = 0; t < taps; ++t) {
     double angle = Pi * 2.0 * kernel.cutoff * static_cast<double>(t);
-    SineCosine(angle, sines[static_cast<size_t>(t)], cosines[static_cast<size_t>(t)]);
+    SineCosine(angle, sines[t], cosines[t]);
   }
   // The kernel is even: the row at phase 1 - p is the row at p reversed,
   // tap t of one being tap 2 reach + 1 - t of the other.
-  RowScratch scratch(kernel.stride);
+  RowScratch scratch{cosines + taps, cosines + 2 * taps, cosines + 3 * taps};
   const int64_t last = 2 * kernel.reach + 1;
   for (int64_t q = 0; q < rows; ++q) {
     float *row = &table.weights[static_cast<size_t>(q * table.stride)];
     if (2 * q <= spacing) {
-      FillRow(kernel, static_cast<double>(q) / static_cast<double>(spacing), sines.data(), cosines.data(), scratch, row);
+      FillRow(kernel, static_cast<double>(q) / static_cast<double>(spacing), sines, cosines, scratch, row);
     } else {
       const float *mirror = &table.weights[static_cast<size_t>((spacing - q) * table.stride)];
       for (int64_t t = 0; t <= last; ++t) row[t] = mirror[last - t];
     }
   }
+  std::free(sines);
+  return true;
 }
 
 // The table of the pair, built on its first use; the slot used longest ago
-// makes room. Called from one thread only.
-const Table &TableFor(int64_t step, int64_t phases) {
-  static Table tables[KeptTables];
-  static uint64_t uses = 0;
+// makes room. None when memory runs out. Called from one thread only.
+const Table *TableFor(int64_t step, int64_t phases) {
   int64_t key = step > phases ? step : 0;
-  Table *slot = &tables[0];
-  for (Table &table : tables) {
+  Table *slot = &Tables[0];
+  for (Table &table : Tables) {
     if (table.phases == phases && table.step == key) {
-      table.lastUse = ++uses;
-      return table;
+      table.lastUse = ++TableUses;
+      return &table;
     }
     if (table.lastUse < slot->lastUse) slot = &table;
   }
-  BuildTable(*slot, step, phases);
-  slot->lastUse = ++uses;
-  return *slot;
+  if (!BuildTable(*slot, step, phases)) return nullptr;
+  slot->lastUse = ++TableUses;
+  return slot;
 }
 
 float Dot(const float *weights, const float *samples, int64_t stride) {
@@ -251,34 +263,42 @@ int64_t ResampleCostPerSample(int32_t fromRate, int32_t toRate) {
   return phases > InterpolatedPhases ? 2 * stride : stride;
 }
 
-void ResampleFrames(const int16_t *source, int64_t frames, int32_t channels, int32_t fromRate,
-                    int16_t *target, int32_t toRate) {
+// Aligned, so that the inner loop sits at the same offset of a 32-byte
+// block in every binary: where its closing branch crossed one, measured,
+// resampling took a fifth longer.
+__attribute__((aligned(32))) bool ResampleFrames(const int16_t *source, int64_t frames, int32_t channels,
+                                                 int32_t fromRate, int16_t *target, int32_t toRate) {
   int64_t count = ResampledFrameCount(frames, fromRate, toRate);
-  if (count == 0 || channels <= 0) return;
+  if (count == 0 || channels <= 0) return true;
   if (fromRate == toRate) {
     std::memcpy(target, source, static_cast<size_t>(count * channels) * sizeof(int16_t));
-    return;
+    return true;
   }
   // Output frame j lies at j * fromRate / toRate source frames; its
   // remainder is a multiple of the rates' common divisor, so there are
   // toRate / divisor distinct phases.
   const int64_t divisor = std::gcd(fromRate, toRate), step = fromRate / divisor, phases = toRate / divisor;
-  const Table &table = TableFor(step, phases);
+  const Table *found = TableFor(step, phases);
+  if (found == nullptr) return false;
+  const Table &table = *found;
   const int64_t stride = table.stride;
   const int64_t wholeStep = step / phases, phaseStep = step % phases;
   // One channel of the source frames that a chunk of output frames reads,
   // with silence where they lie before the first or after the last frame.
-  std::vector<float> window(static_cast<size_t>((ChunkFrames - 1) * step / phases + 2 + stride));
-  std::vector<float> between(table.interpolated ? static_cast<size_t>(stride) : 0);
+  // The row between two of an interpolated table follows it in the buffer.
+  const int64_t windowLength = (ChunkFrames - 1) * step / phases + 2 + stride;
+  float *window = static_cast<float *>(std::malloc(static_cast<size_t>(windowLength + stride) * sizeof(float)));
+  if (window == nullptr) return false;
+  float *between = window + windowLength;
   for (int64_t begin = 0; begin < count; begin += ChunkFrames) {
     int64_t end = std::min(count, begin + ChunkFrames);
     int64_t first = begin * step / phases - table.reach;  // the source frame at window[0]
     int64_t length = (end - 1) * step / phases - table.reach + stride - first;
     int64_t inside = std::clamp<int64_t>(-first, 0, length), past = std::clamp<int64_t>(frames - first, inside, length);
     for (int32_t c = 0; c < channels; ++c) {
-      std::fill(window.begin(), window.begin() + inside, 0.0f);
+      std::fill(window, window + inside, 0.0f);
       for (int64_t i = inside; i < past; ++i) window[static_cast<size_t>(i)] = source[(first + i) * channels + c];
-      std::fill(window.begin() + past, window.begin() + length, 0.0f);
+      std::fill(window + past, window + length, 0.0f);
       // Output frame j lies at whole + phase / phases source frames.
       int64_t whole = begin * step / phases, phase = begin * step % phases;
       for (int64_t j = begin; j < end; ++j) {
@@ -289,8 +309,8 @@ void ResampleFrames(const int16_t *source, int64_t frames, int32_t channels, int
         } else {
           int64_t scaled = phase * InterpolatedPhases;
           float fraction = static_cast<float>(static_cast<double>(scaled % phases) / static_cast<double>(phases));
-          InterpolateRow(&table.weights[static_cast<size_t>(scaled / phases * stride)], fraction, stride, between.data());
-          weights = between.data();
+          InterpolateRow(&table.weights[static_cast<size_t>(scaled / phases * stride)], fraction, stride, between);
+          weights = between;
         }
         float value = Dot(weights, samples, stride);
         target[j * channels + c] = Saturate(value);
@@ -302,4 +322,6 @@ void ResampleFrames(const int16_t *source, int64_t frames, int32_t channels, int
       }
     }
   }
+  std::free(window);
+  return true;
 }

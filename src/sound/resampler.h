@@ -20,6 +20,7 @@ int64_t ResampleCostPerSample(int32_t fromRate, int32_t toRate);
 // the first and after the last frame count as silence. Equal rates copy.
 // Results saturate to the 16-bit range (the filter can overshoot edges).
 // The filter of each rate pair is built on its first use and kept for the
-// pairs used last; call from one thread only.
-void ResampleFrames(const int16_t *source, int64_t frames, int32_t channels, int32_t fromRate,
+// pairs used last; call from one thread only. False, with `target` not
+// all written, only when memory for the filter runs out.
+bool ResampleFrames(const int16_t *source, int64_t frames, int32_t channels, int32_t fromRate,
                     int16_t *target, int32_t toRate);

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "sound/resampler.h"
 
@@ -132,11 +131,33 @@ bool ReadWave(const uint8_t *image, int64_t length, WaveData &wave) {
 
 // --- Converting to the device's format -----------------------------------
 
+// The bytes of a conversion step, malloc'd so that the last step's buffer
+// is the one the sound is held in; never a null buffer, even when empty.
+struct Pcm {
+  uint8_t *bytes;
+  int64_t size;
+};
+
+uint8_t *Allocate(int64_t size) { return static_cast<uint8_t *>(std::malloc(static_cast<size_t>(size > 0 ? size : 1))); }
+
+bool Resize(Pcm &pcm, int64_t size) {
+  void *moved = std::realloc(pcm.bytes, static_cast<size_t>(size > 0 ? size : 1));
+  if (moved == nullptr) return false;
+  pcm = {static_cast<uint8_t *>(moved), size};
+  return true;
+}
+
+// The step's result takes the place of its input.
+void Replace(Pcm &pcm, uint8_t *bytes, int64_t size) {
+  std::free(pcm.bytes);
+  pcm = {bytes, size};
+}
+
 // SDL changes sample format and channel count at one unchanged rate, which
 // every SDL 1.2 does exactly; a converter that cannot do the change shows
 // it in len_ratio. Empty data only has its conversion checked.
-bool ConvertLayout(std::vector<uint8_t> &pcm, Uint16 fromFormat, int32_t fromChannels, Uint16 toFormat,
-                   int32_t toChannels, int32_t rate) {
+bool ConvertLayout(Pcm &pcm, Uint16 fromFormat, int32_t fromChannels, Uint16 toFormat, int32_t toChannels,
+                   int32_t rate) {
   SDL_AudioCVT cvt;
   std::memset(&cvt, 0, sizeof cvt);
   int built = SDL_BuildAudioCVT(&cvt, fromFormat, static_cast<Uint8>(fromChannels), rate, toFormat,
@@ -146,64 +167,66 @@ bool ConvertLayout(std::vector<uint8_t> &pcm, Uint16 fromFormat, int32_t fromCha
   int64_t fromFrame = FrameBytes(fromFormat, fromChannels), toFrame = FrameBytes(toFormat, toChannels);
   double exactRatio = static_cast<double>(toFrame) / fromFrame;
   if (std::fabs(cvt.len_ratio - exactRatio) > exactRatio * 1e-9) return false;
-  if (pcm.empty()) return true;
-  int64_t converted = static_cast<int64_t>(pcm.size()) / fromFrame * toFrame;
-  int64_t room = std::max(static_cast<int64_t>(pcm.size()) * std::max(cvt.len_mult, 1), converted);
+  if (pcm.size == 0) return true;
+  int64_t converted = pcm.size / fromFrame * toFrame;
+  int64_t room = std::max(pcm.size * std::max(cvt.len_mult, 1), converted);
   if (room > INT32_MAX) return false;
-  cvt.len = static_cast<int>(pcm.size());
-  pcm.resize(static_cast<size_t>(room));
-  cvt.buf = pcm.data();
+  cvt.len = static_cast<int>(pcm.size);
+  if (!Resize(pcm, room)) return false;
+  cvt.buf = pcm.bytes;
   if (SDL_ConvertAudio(&cvt) < 0 || cvt.len_cvt != converted) return false;
-  pcm.resize(static_cast<size_t>(converted));
-  return true;
+  return Resize(pcm, converted);
 }
 
 // Rate conversion is done here rather than by SDL: the classic 1.2
 // converter only doubles or halves the rate and leaves the rest of the
 // ratio undone, so sounds would play at the wrong speed and pitch. The
 // samples go from the 16-bit data straight into the converted buffer.
-bool ConvertRate(std::vector<uint8_t> &pcm, int32_t channels, int32_t fromRate, int32_t toRate) {
+bool ConvertRate(Pcm &pcm, int32_t channels, int32_t fromRate, int32_t toRate) {
   if (fromRate == toRate) return true;
   int64_t frameBytes = FrameBytes(AUDIO_S16SYS, channels);
-  int64_t frames = static_cast<int64_t>(pcm.size()) / frameBytes;
+  int64_t frames = pcm.size / frameBytes;
   int64_t outFrames = ResampledFrameCount(frames, fromRate, toRate);
   if (outFrames * frameBytes > MaxSoundBytes) return false;
-  std::vector<uint8_t> converted(static_cast<size_t>(outFrames * frameBytes));
-  ResampleFrames(reinterpret_cast<const int16_t *>(pcm.data()), frames, channels, fromRate,
-                 reinterpret_cast<int16_t *>(converted.data()), toRate);
-  pcm.swap(converted);
-  return true;
+  uint8_t *converted = Allocate(outFrames * frameBytes);
+  if (converted == nullptr) return false;
+  bool done = ResampleFrames(reinterpret_cast<const int16_t *>(pcm.bytes), frames, channels, fromRate,
+                             reinterpret_cast<int16_t *>(converted), toRate);
+  Replace(pcm, converted, outFrames * frameBytes);
+  return done;
 }
 
 // The device's channels from 16-bit samples at the device's rate. Mono to
 // stereo is done here in integers, so every build plays the same bytes:
 // SDL 2 (under sdl12-compat) goes through floats there, and on 32-bit x86
 // it truncates toward zero (10000 becomes 9999). Other layouts go to SDL.
-bool ConvertChannels(std::vector<uint8_t> &pcm, int32_t fromChannels, Uint16 toFormat, int32_t toChannels,
-                     int32_t rate) {
+bool ConvertChannels(Pcm &pcm, int32_t fromChannels, Uint16 toFormat, int32_t toChannels, int32_t rate) {
   if (toFormat != AUDIO_S16SYS || !(fromChannels == toChannels || (fromChannels == 1 && toChannels == 2))) {
     return ConvertLayout(pcm, AUDIO_S16SYS, fromChannels, toFormat, toChannels, rate);
   }
   if (fromChannels == toChannels) return true;
-  if (static_cast<int64_t>(pcm.size()) * 2 > MaxSoundBytes) return false;
-  constexpr size_t Sample = sizeof(int16_t);
-  std::vector<uint8_t> stereo(pcm.size() * 2);
-  for (size_t at = 0; at < pcm.size(); at += Sample) {
-    std::memcpy(&stereo[2 * at], &pcm[at], Sample);
-    std::memcpy(&stereo[2 * at + Sample], &pcm[at], Sample);
+  if (pcm.size * 2 > MaxSoundBytes) return false;
+  constexpr int64_t Sample = sizeof(int16_t);
+  uint8_t *stereo = Allocate(pcm.size * 2);
+  if (stereo == nullptr) return false;
+  for (int64_t at = 0; at < pcm.size; at += Sample) {
+    std::memcpy(&stereo[2 * at], &pcm.bytes[at], Sample);
+    std::memcpy(&stereo[2 * at + Sample], &pcm.bytes[at], Sample);
   }
-  pcm.swap(stereo);
+  Replace(pcm, stereo, pcm.size * 2);
   return true;
 }
 
 // Source format to 16-bit at the source layout and rate, then the rate,
 // then the device's own format and channels.
-bool ConvertWave(const WaveData &wave, std::vector<uint8_t> &pcm) {
-  pcm.assign(wave.data, wave.data + wave.size);
+bool ConvertWave(const WaveData &wave, Pcm &pcm) {
+  pcm = {Allocate(wave.size), wave.size};
+  if (pcm.bytes == nullptr) return false;
+  if (wave.size > 0) std::memcpy(pcm.bytes, wave.data, static_cast<size_t>(wave.size));
   return ConvertLayout(pcm, wave.format, wave.channels, AUDIO_S16SYS, wave.channels, wave.rate) &&
          ConvertRate(pcm, wave.channels, wave.rate, Device.freq) &&
          ConvertChannels(pcm, wave.channels, Device.format, Device.channels, Device.freq) &&
-         static_cast<int64_t>(pcm.size()) <= MaxSoundBytes;
+         pcm.size <= MaxSoundBytes;
 }
 
 // 16-bit data whose channels the device has, or mono for a stereo device:
@@ -226,8 +249,11 @@ bool ConvertDirect(const WaveData &wave, uint8_t *&bytes, int64_t &size) {
   if (bytes == nullptr) return false;
   int16_t *out = reinterpret_cast<int16_t *>(bytes);
   int16_t *converted = Device.channels == wave.channels ? out : out + outFrames;
-  ResampleFrames(reinterpret_cast<const int16_t *>(wave.data), frames, wave.channels, wave.rate, converted,
-                 Device.freq);
+  if (!ResampleFrames(reinterpret_cast<const int16_t *>(wave.data), frames, wave.channels, wave.rate, converted,
+                      Device.freq)) {
+    std::free(bytes);
+    return false;
+  }
   if (converted != out) {
     for (int64_t i = 0; i < outFrames; ++i) out[2 * i] = out[2 * i + 1] = converted[i];
   }
@@ -238,14 +264,16 @@ bool ConvertDirect(const WaveData &wave, uint8_t *&bytes, int64_t &size) {
 bool ConvertToHeld(const WaveData &wave, uint8_t *&bytes, int64_t &size) {
   bytes = nullptr;
   if (Direct(wave)) return ConvertDirect(wave, bytes, size);
-  std::vector<uint8_t> pcm;
-  if (!ConvertWave(wave, pcm)) return false;
-  size = static_cast<int64_t>(pcm.size());
-  if (pcm.empty()) return true;
-  bytes = static_cast<uint8_t *>(std::malloc(pcm.size()));
-  if (bytes == nullptr) return false;
-  std::memcpy(bytes, pcm.data(), pcm.size());
-  return true;
+  Pcm pcm = {nullptr, 0};
+  bool converted = ConvertWave(wave, pcm);
+  if (converted && pcm.size > 0) {
+    bytes = pcm.bytes;
+    size = pcm.size;
+    return true;
+  }
+  std::free(pcm.bytes);
+  size = 0;
+  return converted;
 }
 
 // What converting the image would take, from its header alone: each
