@@ -28,8 +28,8 @@
 
 namespace {
 
-constexpr double UnitWidth = 800.0;
-constexpr double UnitHeight = 600.0;
+constexpr float UnitWidth = 800.0f;
+constexpr float UnitHeight = 600.0f;
 // Larger edges are refused rather than trusted with GL's limits.
 constexpr int32_t MaxTextureEdge = 4096;
 constexpr int32_t RgbaBytes = 4;
@@ -115,17 +115,15 @@ bool Append(T *&items, size_t &count, size_t &room, const T &item) {
 // Zero-filled scratch pixels for one upload, freed at scope end.
 class Scratch {
  public:
-  explicit Scratch(size_t bytes) : bytes_(static_cast<uint8_t *>(std::calloc(bytes, 1))), size_(bytes) {}
+  explicit Scratch(size_t bytes) : bytes_(static_cast<uint8_t *>(std::calloc(bytes, 1))) {}
   ~Scratch() { std::free(bytes_); }
   Scratch(const Scratch &) = delete;
   Scratch &operator=(const Scratch &) = delete;
   uint8_t *data() const { return bytes_; }
-  size_t size() const { return size_; }
   uint8_t &operator[](size_t i) const { return bytes_[i]; }
 
  private:
   uint8_t *bytes_;
-  size_t size_;
 };
 
 // Source alpha over the rest: the only blend function there is.
@@ -186,38 +184,60 @@ bool FarDown(int32_t k) { return k >= 2; }
 // box holds x0, y0, x1, y1.
 void QuadCorner(const float *box, int32_t k) { glVertex2f(box[FarAcross(k) ? 2 : 0], box[FarDown(k) ? 3 : 1]); }
 
-void FlatQuad(const float *box) {
-  for (int32_t k = 0; k < 4; ++k) QuadCorner(box, k);
-}
+// The modelview kept aside and put back by loading it again: the plotter
+// save and load link those two calls anyway, where a push and a pop would
+// be two more.
+class KeptPlotter {
+ public:
+  KeptPlotter() { glGetFloatv(GL_MODELVIEW_MATRIX, kept_); }
+  ~KeptPlotter() { glLoadMatrixf(kept_); }
+  KeptPlotter(const KeptPlotter &) = delete;
+  KeptPlotter &operator=(const KeptPlotter &) = delete;
+
+ private:
+  GLfloat kept_[16];
+};
 
 // Shapes are drawn in screen units whatever the plotter holds; when it is
-// not the identity, one push, undone before returning, sets it aside.
+// not the identity, it is set aside until the shape is drawn.
 class ScreenUnits {
  public:
   ScreenUnits() : moved_(!Gl.plotterIsIdentity) {
     if (!moved_) return;
-    glPushMatrix();
+    glGetFloatv(GL_MODELVIEW_MATRIX, kept_);
     glLoadIdentity();
   }
   ~ScreenUnits() {
-    if (moved_) glPopMatrix();
+    if (moved_) glLoadMatrixf(kept_);
   }
   ScreenUnits(const ScreenUnits &) = delete;
   ScreenUnits &operator=(const ScreenUnits &) = delete;
 
  private:
   bool moved_;
+  GLfloat kept_[16];
 };
 
-// Colours and corners go by reference: by value they would be spilled
-// around every GL call.
-void FilledRect(const float *box, const Colour &c) {
+// Colour top along the top edge, bottom along the bottom one (the same for
+// a plain fill). Colours and corners go by reference: by value they would
+// be spilled around every GL call.
+void ShadedRect(const float *box, const Colour &top, const Colour &bottom) {
   UntexturedDrawing();
   ScreenUnits screen;
-  SetColour(c);
+  SetColour(top);
   glBegin(GL_QUADS);
-  FlatQuad(box);
+  for (int32_t k = 0; k < 4; ++k) {
+    if (k == 2) SetColour(bottom);
+    QuadCorner(box, k);
+  }
   glEnd();
+}
+
+// From corner (x1, y1) to corner (x2, y2).
+void ShadedBar(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const Colour &top, const Colour &bottom) {
+  const float box[4] = {static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                        static_cast<float>(y2)};
+  ShadedRect(box, top, bottom);
 }
 
 bool EdgeUsable(int32_t edge) { return edge > 0 && edge <= MaxTextureEdge; }
@@ -229,12 +249,14 @@ size_t ColumnMajor(int32_t edge, int32_t c, int32_t r) {
 size_t RowMajor(int32_t edge, int32_t c, int32_t r) { return ColumnMajor(edge, r, c); }
 
 // Pixel art stays crisp when scaled, and no border colour bleeds in.
+// Wrap r is a parameter of every texture, so flat ones take it as well.
 void SetSampling(GLenum target) {
-  glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  if (target == GL_TEXTURE_3D) glTexParameteri(target, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+  static const uint16_t parameters[5][2] = {{GL_TEXTURE_MIN_FILTER, GL_NEAREST},
+                                            {GL_TEXTURE_MAG_FILTER, GL_NEAREST},
+                                            {GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE},
+                                            {GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE},
+                                            {GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE}};
+  for (const auto &p : parameters) glTexParameteri(target, p[0], p[1]);
 }
 
 int32_t NewHandle(Picture picture) {
@@ -242,14 +264,14 @@ int32_t NewHandle(Picture picture) {
   return static_cast<int32_t>(CaughtCount);
 }
 
-int32_t UploadFlat(const Scratch &rows, int32_t edge) {
+int32_t UploadFlat(const Scratch &rows, int32_t edge, bool clear) {
   GLuint name = 0;
   glGenTextures(1, &name);
   if (name == 0) return 0;
   BindFlat(name);
   SetSampling(GL_TEXTURE_2D);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, edge, edge, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-  return NewHandle({name, false, 0.0f, false});
+  return NewHandle({name, false, 0.0f, clear});
 }
 
 // The page of this edge with a free layer, made when there is none.
@@ -261,15 +283,14 @@ Page *PageWithRoom(int32_t edge) {
   if (name == 0) return nullptr;
   BindLayered(name);
   SetSampling(GL_TEXTURE_3D);
-  const Scratch clear(static_cast<size_t>(RgbaBytes) * edge * edge * LayersPerPage);
-  if (clear.data() == nullptr) return nullptr;
-  glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, edge, edge, LayersPerPage, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               clear.data());
+  // Left unfilled: a layer is sampled only at its own middle, nearest, and
+  // only after its picture is in it.
+  glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, edge, edge, LayersPerPage, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   if (!Append(Pages, PageCount, PageRoom, Page{name, edge, 0})) return nullptr;
   return &Pages[PageCount - 1];
 }
 
-int32_t UploadLayer(const Scratch &rows, int32_t edge) {
+int32_t UploadLayer(const Scratch &rows, int32_t edge, bool clear) {
   Page *page = PageWithRoom(edge);
   if (page == nullptr) return 0;
   const int32_t layer = page->used++;
@@ -277,35 +298,27 @@ int32_t UploadLayer(const Scratch &rows, int32_t edge) {
   glTexSubImage3D(GL_TEXTURE_3D, 0, 0, 0, layer, edge, edge, 1, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   // The middle of the layer: nearest filtering picks it and no other.
   const float depth = (static_cast<float>(layer) + 0.5f) / static_cast<float>(LayersPerPage);
-  return NewHandle({page->name, true, depth, false});
-}
-
-// Row-major RGBA, row 0 at texture coordinate t = 0 (the top).
-int32_t UploadTexture(const Scratch &rows, int32_t edge) {
-  // Rows are packed tight; set once for whatever this upload sends.
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  const int32_t handle = edge <= MaxLayeredEdge ? UploadLayer(rows, edge) : UploadFlat(rows, edge);
-  if (handle == 0) return 0;
-  bool clear = true;
-  for (size_t alpha = RgbaBytes - 1; alpha < rows.size() && clear; alpha += RgbaBytes) clear = rows[alpha] == 0;
-  Caught[static_cast<size_t>(handle) - 1].clear = clear;
-  return handle;
+  return NewHandle({page->name, true, depth, clear});
 }
 
 // GL reads row by row; the tables run column by column. A letter has a
 // byte a pixel, set or clear, and becomes white with that alpha; a picture
-// has RGBA pixels.
+// has RGBA pixels. Row-major RGBA goes up, row 0 at texture coordinate
+// t = 0 (the top); RGBA rows are a whole number of 4-byte words, so GL's
+// default unpack alignment of 4 reads them packed tight.
 int32_t CatchColumns(const uint8_t *source, int32_t edge, bool letter) {
   const Scratch rows(static_cast<size_t>(RgbaBytes) * edge * edge);
   if (rows.data() == nullptr) return 0;
   const int32_t sourcePixelBytes = letter ? 1 : RgbaBytes;
+  bool clear = true;
   for (int32_t c = 0; c < edge; ++c)
     for (int32_t r = 0; r < edge; ++r) {
       const uint8_t *from = source + sourcePixelBytes * ColumnMajor(edge, c, r);
       uint8_t *texel = &rows[RgbaBytes * RowMajor(edge, c, r)];
       for (int32_t k = 0; k < RgbaBytes; ++k) texel[k] = !letter ? from[k] : k < 3 || from[0] != 0 ? 255 : 0;
+      clear = clear && texel[RgbaBytes - 1] == 0;
     }
-  return UploadTexture(rows, edge);
+  return edge <= MaxLayeredEdge ? UploadLayer(rows, edge, clear) : UploadFlat(rows, edge, clear);
 }
 
 const Picture *CaughtPicture(int32_t texture) {
@@ -350,27 +363,24 @@ void VXInit(int32_t width, int32_t height) {
 void VXScreenMode2D() {
   glViewport(0, 0, ViewportWidth, ViewportHeight);
   glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  // Top edge at y = 0: y grows down, and glRotatef's positive turn shows clockwise.
-  glOrtho(0.0, UnitWidth, UnitHeight, 0.0, -1.0, 1.0);
+  // The units onto clip space, column by column, top edge at y = 0: y grows
+  // down, and glRotatef's positive turn shows clockwise. Depth -1..1 as is.
+  static const GLfloat units[16] = {2.0f / UnitWidth, 0, 0, 0, 0, -2.0f / UnitHeight, 0, 0,
+                                    0, 0, -1, 0, -1, 1, 0, 1};
+  glLoadMatrixf(units);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_LIGHTING);
+  // Off here, and the textures off as the copy says below.
+  static const uint16_t off[] = {GL_DEPTH_TEST, GL_CULL_FACE, GL_LIGHTING, GL_TEXTURE_2D, GL_TEXTURE_3D};
+  for (const GLenum capability : off) glDisable(capability);
   glShadeModel(GL_SMOOTH);
   SetBlendFunction();
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   // Everything the layer keeps a copy of, set again as the copy says.
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_TEXTURE_3D);
   Gl.texturing = Texturing::Off;
-  if (BlendSwitch)
-    glEnable(GL_BLEND);
-  else
-    glDisable(GL_BLEND);
-  Gl.blend = BlendSwitch;
+  Gl.blend = !BlendSwitch;
+  SetBlend(BlendSwitch);
   glBindTexture(GL_TEXTURE_2D, Gl.flatTexture);
   glBindTexture(GL_TEXTURE_3D, Gl.layeredTexture);
   glColor4f(Gl.colour.r, Gl.colour.g, Gl.colour.b, Gl.colour.a);
@@ -436,27 +446,15 @@ void VXAlphaMaskBlendOff() { BlendSwitch = false; }
 // Colour 1 along the top edge, colour 2 along the bottom, opaque.
 void VXRainbow(int32_t x, int32_t y, int32_t w, int32_t h,
                float r1, float g1, float b1, float r2, float g2, float b2) {
-  const float box[4] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + w),
-                        static_cast<float>(y + h)};
-  UntexturedDrawing();
-  ScreenUnits screen;
-  glBegin(GL_QUADS);
-  for (int32_t k = 0; k < 4; ++k) {
-    if (k == 0) glColor4f(r1, g1, b1, 1.0f);
-    if (k == 2) glColor4f(r2, g2, b2, 1.0f);
-    QuadCorner(box, k);
-  }
-  glEnd();
-  Gl.colour = {r2, g2, b2, 1.0f};
+  ShadedBar(x, y, x + w, y + h, {r1, g1, b1, 1.0f}, {r2, g2, b2, 1.0f});
 }
 
 // The corners may come in any order (culling is off, so either winding
 // fills); the far corner's row and column stay outside, as with a box of
 // size x2 - x1 by y2 - y1.
 void VXBar2d(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float r, float g, float b, float a) {
-  const float box[4] = {static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
-                        static_cast<float>(y2)};
-  FilledRect(box, {r, g, b, a});
+  const Colour c{r, g, b, a};
+  ShadedBar(x1, y1, x2, y2, c, c);
 }
 
 // Rectangles blend only while VXAlphaMaskBlendOn holds, like boxes; both
@@ -485,7 +483,7 @@ void VXShadowBorder2D(int32_t x, int32_t y, int32_t w, int32_t h,
   for (int32_t k = 0; k < 4; ++k) {
     float box[4];
     for (int32_t i = 0; i < 4; ++i) box[i] = i < 2 ? edges[bands[k][i]] - half : edges[bands[k][i]] + half;
-    FilledRect(box, colours[k / 2]);
+    ShadedRect(box, colours[k / 2], colours[k / 2]);
   }
 }
 
@@ -511,12 +509,11 @@ int32_t VXCatch1BPLFontLetter(const uint8_t *bitmap, int32_t bytes, int32_t edge
 void VXDrawSprite(int32_t texture, float x, float y, float angle, float w, float h, float alpha) {
   const Picture *picture = CaughtPicture(texture);
   if (picture == nullptr || picture->clear) return;
-  glPushMatrix();
+  const KeptPlotter kept;
   glTranslatef(x, y, 0.0f);
   glRotatef(angle, 0.0f, 0.0f, 1.0f);
   const float box[4] = {-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f};
   TexturedQuad(*picture, box, {1.0f, 1.0f, 1.0f, alpha});
-  glPopMatrix();
 }
 
 void VXDrawTexture(int32_t texture, float x, float y, float w, float h,
