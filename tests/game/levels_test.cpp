@@ -2,15 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +16,7 @@
 #include "base/state.h"
 #include "game/upgrade.h"
 #include "game_fixture.h"
+#include "support/disk_capture.h"
 #include "sound/render_sound.h"
 #include "sound/sound_service.h"
 
@@ -186,25 +183,11 @@ class UpgradeLoopCaptureTest : public LevelTest {
     std::remove(path_.c_str());
     LevelTest::TearDown();
   }
-  static std::string MakeCaptureFile() {
-    char path[] = "/tmp/zv_upgrade_loop_XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) return "";
-    close(fd);
-    return path;
-  }
-  int64_t CapturedFrames() const {
-    struct stat status;
-    return stat(path_.c_str(), &status) == 0 ? status.st_size / 4 : 0;
-  }
+  int64_t CapturedFrames() const { return ::CapturedFrames(path_); }
   // Closes the device; every frame it played, as left and right samples.
   std::vector<int16_t> Capture() {
     CloseSoundService();
-    std::ifstream in(path_, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    return samples;
+    return ReadCapturedSamples(path_);
   }
   std::string path_;
 };

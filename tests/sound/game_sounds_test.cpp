@@ -2,21 +2,18 @@
 // start-up step, and heard in what the disk driver captures.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "sound/sound_service.h"
+#include "support/disk_capture.h"
 #include "synth_fixture.h"
 
 namespace {
@@ -27,13 +24,10 @@ constexpr int32_t DeviceRate = 44100;
 class DiskAudio : public ::testing::Test {
  protected:
   void Open(const char *delayMs) {
-    char path[] = "/tmp/zorvantike-sounds-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    path_ = path;
+    path_ = MakeCaptureFile();
+    ASSERT_FALSE(path_.empty());
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", path, 1);
+    setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", delayMs, 1);
     ASSERT_EQ(OpenSoundService(), 1);
   }
@@ -43,10 +37,7 @@ class DiskAudio : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
 
-  int64_t CapturedFrames() const {
-    struct stat status;
-    return stat(path_.c_str(), &status) == 0 ? status.st_size / 4 : 0;
-  }
+  int64_t CapturedFrames() const { return ::CapturedFrames(path_); }
   static bool WaitFor(const std::function<bool()> &condition) {
     for (uint32_t start = SDL_GetTicks(); !condition();) {
       if (SDL_GetTicks() - start > 10000) return false;
@@ -61,11 +52,7 @@ class DiskAudio : public ::testing::Test {
   // Closes the device; returns what it played, interleaved stereo.
   std::vector<int16_t> Capture() {
     CloseSoundService();
-    std::ifstream in(path_, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    return samples;
+    return ReadCapturedSamples(path_);
   }
 
  private:
