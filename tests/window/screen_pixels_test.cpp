@@ -157,53 +157,40 @@ TEST_F(ScreenPixelsTest, EveryScreenDrawsTheSamePixelsAsAlways) {
   // makes the same drawing calls (the replay test pins the game's calls),
   // yet a few frames with turned pictures land on other pixels there: the
   // difference lies below the drawing layer, in the 32-bit GL and Mesa
-  // libraries, so that build has columns of its own.
+  // libraries, so that build has columns of its own. Each pair of columns:
+  // sdl12-compat over SDL 2, then SDL 1.2.15.
   struct Expected {
     const char *what;
-    const char *compat;   // sdl12-compat over SDL 2
-    const char *classic;  // SDL 1.2.15
+    const char *onX8664[2];
+    const char *onI386[2];
   };
-#if defined(__i386__)
   const Expected expected[] = {
-      {"title-1", "0x026c34272667a152", "0x026c34272667a152"},
-      {"title-2", "0x026c34272667a152", "0x026c34272667a152"},
-      {"upgrade-1", "0x991a271ca391c07b", "0x948366efbb401769"},
-      {"upgrade-8", "0x48be76155e632068", "0x4d3fbc348213c3be"},
-      {"play-1", "0x873fbfbb11f682c2", "0x873fbfbb11f682c2"},
-      {"play-15", "0xc2dfcdfb8fadec1d", "0xc2dfcdfb8fadec1d"},
-      {"play-30", "0x036fe7b869f53ce1", "0x036fe7b869f53ce1"},
-      {"play-45", "0xa33125c44f09b068", "0xa33125c44f09b068"},
-      {"play-60", "0x76d54423a91ccc77", "0x76d54423a91ccc77"},
-      {"play-75", "0xe466414df2600547", "0xe466414df2600547"},
-      {"play-90", "0x42907843262ed53d", "0x42907843262ed53d"},
-      {"busy-1", "0xa008e8c7a3891f33", "0x3b550b950e9cfeb0"},
-      {"busy-2", "0x383478eb13cf4d6c", "0x7dac5ed999e43304"},
-      {"busy-3", "0x40e144782a252eee", "0x40e144782a252eee"},
+      {"title-1", {"0x026c34272667a152", "0x026c34272667a152"}, {"0x026c34272667a152", "0x026c34272667a152"}},
+      {"title-2", {"0x026c34272667a152", "0x026c34272667a152"}, {"0x026c34272667a152", "0x026c34272667a152"}},
+      {"upgrade-1", {"0x991a271ca391c07b", "0x948366efbb401769"}, {"0x991a271ca391c07b", "0x948366efbb401769"}},
+      {"upgrade-8", {"0x48be76155e632068", "0x4d3fbc348213c3be"}, {"0x48be76155e632068", "0x4d3fbc348213c3be"}},
+      {"play-1", {"0x873fbfbb11f682c2", "0x873fbfbb11f682c2"}, {"0x873fbfbb11f682c2", "0x873fbfbb11f682c2"}},
+      {"play-15", {"0xc2dfcdfb8fadec1d", "0xc2dfcdfb8fadec1d"}, {"0xc2dfcdfb8fadec1d", "0xc2dfcdfb8fadec1d"}},
+      {"play-30", {"0x036fe7b869f53ce1", "0x036fe7b869f53ce1"}, {"0x036fe7b869f53ce1", "0x036fe7b869f53ce1"}},
+      {"play-45", {"0xb571665c2f9270b6", "0xa33125c44f09b068"}, {"0xa33125c44f09b068", "0xa33125c44f09b068"}},
+      {"play-60", {"0x76d54423a91ccc77", "0x76d54423a91ccc77"}, {"0x76d54423a91ccc77", "0x76d54423a91ccc77"}},
+      {"play-75", {"0xe466414df2600547", "0xe466414df2600547"}, {"0xe466414df2600547", "0xe466414df2600547"}},
+      {"play-90", {"0x42907843262ed53d", "0x42907843262ed53d"}, {"0x42907843262ed53d", "0x42907843262ed53d"}},
+      {"busy-1", {"0x60b3dc75875f693f", "0x60b3dc75875f693f"}, {"0xa008e8c7a3891f33", "0x3b550b950e9cfeb0"}},
+      {"busy-2", {"0x85e15a61b776984b", "0x871cee4bbeab4893"}, {"0x383478eb13cf4d6c", "0x7dac5ed999e43304"}},
+      {"busy-3", {"0x25aaad0f05f32b03", "0x3288b9f125cdf7ea"}, {"0x40e144782a252eee", "0x40e144782a252eee"}},
   };
-#else
-  const Expected expected[] = {
-      {"title-1", "0x026c34272667a152", "0x026c34272667a152"},
-      {"title-2", "0x026c34272667a152", "0x026c34272667a152"},
-      {"upgrade-1", "0x991a271ca391c07b", "0x948366efbb401769"},
-      {"upgrade-8", "0x48be76155e632068", "0x4d3fbc348213c3be"},
-      {"play-1", "0x873fbfbb11f682c2", "0x873fbfbb11f682c2"},
-      {"play-15", "0xc2dfcdfb8fadec1d", "0xc2dfcdfb8fadec1d"},
-      {"play-30", "0x036fe7b869f53ce1", "0x036fe7b869f53ce1"},
-      {"play-45", "0xb571665c2f9270b6", "0xa33125c44f09b068"},
-      {"play-60", "0x76d54423a91ccc77", "0x76d54423a91ccc77"},
-      {"play-75", "0xe466414df2600547", "0xe466414df2600547"},
-      {"play-90", "0x42907843262ed53d", "0x42907843262ed53d"},
-      {"busy-1", "0x60b3dc75875f693f", "0x60b3dc75875f693f"},
-      {"busy-2", "0x85e15a61b776984b", "0x871cee4bbeab4893"},
-      {"busy-3", "0x25aaad0f05f32b03", "0x3288b9f125cdf7ea"},
-  };
-#endif
   const SDL_version *linked = SDL_Linked_Version();
   const bool classicSdl = linked->major == 1 && linked->minor == 2 && linked->patch < 50;
+#if defined(__i386__)
+  const auto column = [&](const Expected &e) { return e.onI386[classicSdl]; };
+#else
+  const auto column = [&](const Expected &e) { return e.onX8664[classicSdl]; };
+#endif
   EXPECT_EQ(shown.size(), sizeof expected / sizeof expected[0]);
   for (size_t i = 0; i < shown.size() && i < sizeof expected / sizeof expected[0]; i++) {
     EXPECT_EQ(shown[i].what, expected[i].what);
-    EXPECT_EQ(shown[i].checksum, classicSdl ? expected[i].classic : expected[i].compat) << shown[i].what;
+    EXPECT_EQ(shown[i].checksum, column(expected[i])) << shown[i].what;
   }
   // What this run drew, for a deliberate change of the art.
   if (HasFailure()) {
