@@ -52,6 +52,12 @@ define install_missing
 	fi
 endef
 
+# A foreign architecture for multiarch packages; install_missing fetches
+# its package lists before it installs.
+define add_architecture
+	@dpkg --print-foreign-architectures | grep -qx $(1) || $(SUDO) dpkg --add-architecture $(1)
+endef
+
 .PHONY: run test build deps test-deps test-native unit-asan test-classic install uninstall docs clean \
         i386-deps test-i386 test-i386-classic
 .PHONY: deb deb-deps deb-check
@@ -133,7 +139,7 @@ test-deps:
 	$(call install_missing,$(TEST_PACKAGES))
 
 i386-deps: test-deps
-	@dpkg --print-foreign-architectures | grep -qx i386 || $(SUDO) dpkg --add-architecture i386
+	$(call add_architecture,i386)
 	$(call install_missing,$(I386_PACKAGES),:i386)
 
 # Uninstall removes what the installs recorded in $(BUILD)/installed_files.txt
@@ -178,8 +184,7 @@ deb: deb-deps
 	@echo "Built $(DEB_FILE)"
 
 deb-deps:
-	$(if $(DEB_CROSS),dpkg --print-foreign-architectures | grep -qx $(DEB_ARCH) || \
-	  { $(SUDO) dpkg --add-architecture $(DEB_ARCH) && $(APT) update -q; })
+	$(if $(DEB_CROSS),$(call add_architecture,$(DEB_ARCH)))
 	$(call install_missing,$(RUN_PACKAGES) $(DEB_PACKAGES) $(DEB_CROSS))
 
 # The package builds, lintian finds nothing, it holds what it should, and
