@@ -46,23 +46,16 @@ float SignedSquareF(float v) { return v < 0.0f ? -(v * v) : v * v; }
 
 // For low < high: the limit a value passes, else the value itself, NaN and
 // either zero included. Written as a min then a max, with the operands in
-// the order that gives exactly that, so the compiler makes no branch of it.
-float Clamp(float value, float low, float high) {
-  const float belowHigh = high < value ? high : value;
-  return low > belowHigh ? low : belowHigh;
-}
-
-// Clamp for the low-pass coefficient, which the sub-sample loop limits every
-// time. The limits pass through an empty register constraint so that the
-// compiler sees two variables: then it makes the min and the max of Clamp
-// two instructions, where for constants it would make compares and a branch.
-inline float ClampLowPass(float value) {
-  float low = 0.0f;
-  float high = LowPassScale;
+// the order that gives exactly that. The limits pass through an empty
+// register constraint so that the compiler sees two variables: then the min
+// and the max are one instruction each, where for constants it would make
+// compares and branches of them (the sub-sample loop clamps every time).
+inline float Clamp(float value, float low, float high) {
 #if defined(__SSE__)
   __asm__("" : "+x"(low), "+x"(high));
 #endif
-  return Clamp(value, low, high);
+  const float belowHigh = high < value ? high : value;
+  return low > belowHigh ? low : belowHigh;
 }
 
 // The first interval is (1 - v)² * 20000 + 32 samples; `never` switches it off.
@@ -280,7 +273,7 @@ float MixSubSamples(const SoundPreset &p, SynthState &s, int32_t count) {
     float x = Wave::Value(s, duty, phase, period, fraction);
     // Low-pass, then the high-pass on the low-pass's change over this sub-sample.
     const float previous = lowOutput;
-    lowCoefficient = ClampLowPass(lowCoefficient * lowStep);
+    lowCoefficient = Clamp(lowCoefficient * lowStep, 0.0f, LowPassScale);
     if (bypass) {
       lowOutput = x;
       lowVelocity = 0.0f;
