@@ -71,11 +71,20 @@ int32_t TrimmedLength(const double *store, int32_t n) {
 }  // namespace
 
 // A render always has |sample| <= peak; the limits make any other call safe too.
+// Values at or beyond a limit are held there (a rounded value is beyond only
+// if the value was), and the rest round to the nearest integer, halves to
+// even, as the current rounding does when a value is added to 2^52 of its
+// own sign and then taken away again: at that magnitude a double holds
+// integers only. All of it inline, no library call per sample.
 int16_t ScaledSample(double sample, float peak) {
+  constexpr double IntegerShift = 4503599627370496.0;  // 2^52
   if (peak == 0.0f) return 0;  // every sample is 0 (or none is a number)
-  const double scaled = std::nearbyint(sample / peak * PeakLevel);
+  const double scaled = sample / peak * PeakLevel;
   if (std::isnan(scaled)) return 0;
-  return static_cast<int16_t>(std::fmax(-PeakLevel, std::fmin(PeakLevel, scaled)));
+  if (scaled >= PeakLevel) return static_cast<int16_t>(PeakLevel);
+  if (scaled <= -PeakLevel) return static_cast<int16_t>(-PeakLevel);
+  const double rounded = scaled >= 0.0 ? (scaled + IntegerShift) - IntegerShift : (scaled - IntegerShift) + IntegerShift;
+  return static_cast<int16_t>(rounded);
 }
 
 RenderedSound RenderSoundInto(const char *text, uint8_t *image) {

@@ -44,10 +44,18 @@ float SquareF(float v) { return v * v; }
 float CubeF(float v) { return v * v * v; }
 float SignedSquareF(float v) { return v < 0.0f ? -(v * v) : v * v; }
 
-float Clamp(float value, float low, float high) {
-  if (value < low) return low;
-  if (value > high) return high;
-  return value;
+// For low < high: the limit a value passes, else the value itself, NaN and
+// either zero included. Written as a min then a max, with the operands in
+// the order that gives exactly that. The limits pass through an empty
+// register constraint so that the compiler sees two variables: then the min
+// and the max are one instruction each, where for constants it would make
+// compares and branches of them (the sub-sample loop clamps every time).
+inline float Clamp(float value, float low, float high) {
+#if defined(__SSE__)
+  __asm__("" : "+x"(low), "+x"(high));
+#endif
+  const float belowHigh = high < value ? high : value;
+  return low > belowHigh ? low : belowHigh;
 }
 
 // The first interval is (1 - v)² * 20000 + 32 samples; `never` switches it off.
@@ -67,6 +75,11 @@ void DrawNoise(SynthState &s) {
     value = static_cast<float>(Random(NoiseSteps) / static_cast<double>(NoiseSteps) * 2.0 - 1.0);
   }
 }
+
+// The noise draw at a period's end, kept out of line and marked rare: the
+// sub-sample loop around it then holds its filter values in registers, which
+// the call would otherwise have them kept in memory for.
+__attribute__((noinline, cold)) void RedrawNoise(SynthState &s) { DrawNoise(s); }
 
 void SetUpPitch(const SoundPreset &p, SynthState &s) {
   s.ExactPeriod = PeriodScale / (Square(p.BasePitch) + PeriodBias);
@@ -151,12 +164,13 @@ void SetPeriodAndDuty(SynthState &s) {
   s.Duty = Clamp(s.Duty + s.DutyDelta, 0.0f, DutyScale);
 }
 
-// Volume by stage from the progress t / L through it.
-using EnvelopeShape = float (*)(float progress, float boost);
-float AttackVolume(float progress, float) { return progress; }
-float SustainVolume(float progress, float boost) { return 1.0f + (1.0f - progress) * 2.0f * boost; }
-float DecayVolume(float progress, float) { return 1.0f - progress; }
-constexpr EnvelopeShape EnvelopeShapes[EnvelopeStageCount] = {AttackVolume, SustainVolume, DecayVolume};
+// Volume by stage from the progress t / L through it: the attack rises,
+// the sustain falls from 1 + 2 * boost to 1, the decay falls to silence.
+float EnvelopeVolumeOf(int32_t stage, float progress, float boost) {
+  if (stage == 0) return progress;
+  if (stage == 1) return 1.0f + (1.0f - progress) * 2.0f * boost;
+  return 1.0f - progress;
+}
 
 // Stage and volume; false when the decay is over. A stage of no length (or
 // a negative one) is complete from its first sample, so no 0 / 0 arises and
@@ -172,7 +186,7 @@ bool AdvanceEnvelope(const SoundPreset &p, SynthState &s) {
   const int32_t length = s.EnvelopeLengths[s.EnvelopeStage];
   const float progress =
       length > 0 ? static_cast<float>(s.EnvelopeTime) / static_cast<float>(length) : 1.0f;
-  s.EnvelopeVolume = EnvelopeShapes[s.EnvelopeStage](progress, p.SustainBoost);
+  s.EnvelopeVolume = EnvelopeVolumeOf(s.EnvelopeStage, progress, p.SustainBoost);
   return true;
 }
 
@@ -189,93 +203,100 @@ void SweepCombAndHighPass(SynthState &s) {
 // sub-sample loop is compiled once for every shape.
 struct SquareWave {
   static constexpr bool noise = false;
-  static float Value(const SynthState &s, int32_t, int32_t, float fraction) {
-    return fraction < s.Duty ? 0.5f : -0.5f;
+  static float Value(const SynthState &, float duty, int32_t, int32_t, float fraction) {
+    return fraction < duty ? 0.5f : -0.5f;
   }
 };
 struct SawtoothWave {
   static constexpr bool noise = false;
-  static float Value(const SynthState &, int32_t, int32_t, float fraction) { return 1.0f - fraction * 2.0f; }
+  static float Value(const SynthState &, float, int32_t, int32_t, float fraction) { return 1.0f - fraction * 2.0f; }
 };
 struct SineWave {
   static constexpr bool noise = false;
-  static float Value(const SynthState &, int32_t, int32_t, float fraction) {
+  static float Value(const SynthState &, float, int32_t, int32_t, float fraction) {
     return static_cast<float>(std::sin(static_cast<double>(fraction * 2.0f * Pi)));
   }
 };
-// Draws its table anew at every period. The 64-bit product keeps the index
-// within 0..31 for a period of any 32-bit length.
+// Draws its table anew at every period. The phase is below the period, so
+// for a period under 2^26 the product phase * 32 fits 32 bits and a 32-bit
+// division gives the index; longer periods take the 64-bit product, which
+// keeps the index within 0..31 for a period of any 32-bit length.
+constexpr int32_t NarrowNoisePeriod = 1 << 26;
 struct NoiseWave {
   static constexpr bool noise = true;
-  static float Value(const SynthState &s, int32_t phase, int32_t period, float) {
+  static float Value(const SynthState &s, float, int32_t phase, int32_t period, float) {
+    if (period < NarrowNoisePeriod) {
+      return s.NoiseTable[static_cast<uint32_t>(phase) * NoiseTableSize / static_cast<uint32_t>(period)];
+    }
     return s.NoiseTable[static_cast<int64_t>(phase) * NoiseTableSize / period];
   }
 };
 struct SilentWave {
   static constexpr bool noise = false;
-  static float Value(const SynthState &, int32_t, int32_t, float) { return 0.0f; }
+  static float Value(const SynthState &, float, int32_t, int32_t, float) { return 0.0f; }
 };
 
-// The filter values a pass's sub-samples run on, kept out of memory while they do.
-struct FilterRun {
-  float lowCoefficient;
-  float lowOutput;
-  float lowVelocity;
-  float highOutput;
-};
-
-FilterRun LoadFilters(const SynthState &s) {
-  return {s.LowPassCoefficient, s.LowPassOutput, s.LowPassVelocity, s.HighPassOutput};
-}
-
-void StoreFilters(SynthState &s, const FilterRun &f) {
-  s.LowPassCoefficient = f.lowCoefficient;
-  s.LowPassOutput = f.lowOutput;
-  s.LowPassVelocity = f.lowVelocity;
-  s.HighPassOutput = f.highOutput;
-}
-
-// Low-pass, then the high-pass on the low-pass's change over this sub-sample.
-inline float Filter(const SynthState &s, FilterRun &f, float x, bool bypass) {
-  const float previous = f.lowOutput;
-  f.lowCoefficient = Clamp(f.lowCoefficient * s.LowPassCoefficientStep, 0.0f, LowPassScale);
-  if (bypass) {
-    f.lowOutput = x;
-    f.lowVelocity = 0.0f;
-  } else {
-    f.lowVelocity += (x - f.lowOutput) * f.lowCoefficient;
-    f.lowVelocity -= f.lowVelocity * s.LowPassDamping;
-  }
-  f.lowOutput += f.lowVelocity;
-  f.highOutput += f.lowOutput - previous;
-  f.highOutput -= f.highOutput * s.HighPassCoefficient;
-  return f.highOutput;
-}
-
-// With a delay of 0 the value read is the one just written: x doubles.
-inline float Comb(SynthState &s, float x) {
-  s.FlangerBuffer[s.FlangerWrite] = x;
-  x = x + s.FlangerBuffer[(s.FlangerWrite - s.FlangerDelay + FlangerBufferSize) % FlangerBufferSize];
-  s.FlangerWrite = (s.FlangerWrite + 1) % FlangerBufferSize;
-  return x;
-}
-
+// The sub-samples of one output sample. Everything a pass keeps fixed, and
+// the running filter, comb and phase values, sit in locals for the length
+// of the loop: the filter chain is the loop's critical path, and nothing
+// else must wait on memory. The comb's read index moves with its write index
+// because the delay is fixed within a pass; both wrap by masking, the same
+// as the modulo for the non-negative indices they are.
 template <typename Wave>
 float MixSubSamples(const SoundPreset &p, SynthState &s, int32_t count) {
+  constexpr uint32_t CombMask = FlangerBufferSize - 1;
+  static_assert((FlangerBufferSize & CombMask) == 0, "the comb wraps by masking");
   const bool bypass = p.LowPassCutoff == 1.0f;
-  FilterRun filters = LoadFilters(s);
+  const float lowStep = s.LowPassCoefficientStep;
+  const float damping = s.LowPassDamping;
+  const float highCoefficient = s.HighPassCoefficient;
+  const float volume = s.EnvelopeVolume;
+  const float duty = s.Duty;
+  const int32_t period = s.Period;
+  const float periodF = static_cast<float>(period);
+  float lowCoefficient = s.LowPassCoefficient;
+  float lowOutput = s.LowPassOutput;
+  float lowVelocity = s.LowPassVelocity;
+  float highOutput = s.HighPassOutput;
+  int32_t phase = s.SubSamplePhase;
+  uint32_t write = static_cast<uint32_t>(s.FlangerWrite);
+  uint32_t read = static_cast<uint32_t>(s.FlangerWrite - s.FlangerDelay + FlangerBufferSize) & CombMask;
+  float *const comb = s.FlangerBuffer;
   float sum = 0.0f;
   for (int32_t k = 0; k < count; ++k) {
-    s.SubSamplePhase += 1;
-    if (s.SubSamplePhase >= s.Period) {
-      s.SubSamplePhase %= s.Period;
-      if (Wave::noise) DrawNoise(s);
+    phase += 1;
+    if (__builtin_expect(phase >= period, 0)) {
+      phase %= period;
+      if (Wave::noise) RedrawNoise(s);
     }
-    const float fraction = static_cast<float>(s.SubSamplePhase) / static_cast<float>(s.Period);
-    const float x = Wave::Value(s, s.SubSamplePhase, s.Period, fraction);
-    sum += Comb(s, Filter(s, filters, x, bypass)) * s.EnvelopeVolume;
+    const float fraction = static_cast<float>(phase) / periodF;
+    float x = Wave::Value(s, duty, phase, period, fraction);
+    // Low-pass, then the high-pass on the low-pass's change over this sub-sample.
+    const float previous = lowOutput;
+    lowCoefficient = Clamp(lowCoefficient * lowStep, 0.0f, LowPassScale);
+    if (bypass) {
+      lowOutput = x;
+      lowVelocity = 0.0f;
+    } else {
+      lowVelocity += (x - lowOutput) * lowCoefficient;
+      lowVelocity -= lowVelocity * damping;
+    }
+    lowOutput += lowVelocity;
+    highOutput += lowOutput - previous;
+    highOutput -= highOutput * highCoefficient;
+    // The comb: with a delay of 0 the value read is the one just written, x doubles.
+    comb[write] = highOutput;
+    x = highOutput + comb[read];
+    write = (write + 1) & CombMask;
+    read = (read + 1) & CombMask;
+    sum += x * volume;
   }
-  StoreFilters(s, filters);
+  s.SubSamplePhase = phase;
+  s.FlangerWrite = static_cast<int32_t>(write);
+  s.LowPassCoefficient = lowCoefficient;
+  s.LowPassOutput = lowOutput;
+  s.LowPassVelocity = lowVelocity;
+  s.HighPassOutput = highOutput;
   return sum / static_cast<float>(count);
 }
 

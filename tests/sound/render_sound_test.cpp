@@ -240,6 +240,48 @@ TEST(WavImage, ScalingRoundsHalvesToEven) {
   for (const auto &c : cases) EXPECT_EQ(ScaledSample(c.sample, c.peak), c.written) << c.sample << " " << c.peak;
 }
 
+// The scaling as the library's rounding and limits give it, the reference
+// the inline rounding must match for every input.
+int16_t LibraryScaledSample(double sample, float peak) {
+  if (peak == 0.0f) return 0;
+  const double scaled = std::nearbyint(sample / peak * 32000.0);
+  if (std::isnan(scaled)) return 0;
+  return static_cast<int16_t>(std::fmax(-32000.0, std::fmin(32000.0, scaled)));
+}
+
+// Halves, their neighbours one step away, the limits, zeros of both signs,
+// the smallest and largest doubles, infinities and NaN, over peaks of both
+// signs and of every kind; then a dense sweep of halves and quarters.
+TEST(WavImage, ScalingMatchesTheLibraryRoundingEverywhere) {
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> values = {0.0, -0.0, std::nan(""), inf, -inf,
+                                std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                                4503599627370496.0, 4503599627370495.5, 9007199254740993.0, 1e300, -1e300};
+  for (double v : {0.5, 1.5, 2.5, 3.5, 0.49999999999999994, 31998.5, 31999.5, 32000.0, 32000.5, 32001.0,
+                   16383.5, 16384.5, 32767.5, 32768.5, 65535.5, 1e6}) {
+    for (double w : {v, std::nextafter(v, 0.0), std::nextafter(v, inf)}) {
+      values.push_back(w);
+      values.push_back(-w);
+      values.push_back(w / 32000.0);
+      values.push_back(-w / 32000.0);
+    }
+  }
+  const float peaks[] = {1.0f, -1.0f, 0.75f, 3.0e-39f, 1e-30f, 1e30f, 0.0f, -0.0f,
+                         std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                         std::numeric_limits<float>::quiet_NaN()};
+  for (float peak : peaks) {
+    for (double v : values) {
+      ASSERT_EQ(ScaledSample(v, peak), LibraryScaledSample(v, peak)) << v << " " << peak;
+    }
+  }
+  for (int32_t k = -140000; k <= 140000; ++k) {
+    const double v = k * 0.25;
+    ASSERT_EQ(ScaledSample(v, 32000.0f), LibraryScaledSample(v, 32000.0f)) << v;
+    ASSERT_EQ(ScaledSample(v / 32000.0, 1.0f), LibraryScaledSample(v / 32000.0, 1.0f)) << v;
+  }
+}
+
 // Fields that act through their square give the same sound for v and -v;
 // the others that are squared keep their sign in the result.
 TEST(PresetFields, SignOfSquaredFields) {

@@ -376,6 +376,40 @@ TEST(SynthLoop, OscillatorValuesThroughOpenFiltersAndTheDoublingComb) {
   }
 }
 
+// Noise at periods around the largest one whose phase * 32 still fits 32
+// bits, and far beyond it: every sub-sample reads the entry that the exact
+// quotient names, near the start, the middle and the end of the period.
+// The periods are ones a single-precision vibrato period can hold.
+TEST(SynthLoop, NoiseIndexIsTheExactQuotientAtLongPeriods) {
+  const int32_t periods[] = {(1 << 26) - 4, 1 << 26, (1 << 26) + 8, 1 << 28, 2147483520};
+  for (int32_t period : periods) {
+    for (int32_t start : {3, period / 2 - 10, period - 20}) {
+      SCOPED_TRACE(testing::Message() << "period " << period << ", phase " << start);
+      SeedRandom(23);
+      SoundPreset preset = PlainPreset();
+      preset.WaveShape = 3;
+      preset.ExtraSubSamples = 0;
+      SetUpFresh(preset);
+      Synth.State.ExactPeriod = period;
+      Synth.State.MaxPeriod = period;
+      Synth.State.SubSamplePhase = start;
+      float previous = 0.0f, high = 0.0f, sample = 0.0f;
+      for (int32_t k = 1; k <= 40; ++k) {
+        ASSERT_TRUE(SynthPass(&sample));
+        ASSERT_EQ(Synth.State.Period, period);
+        const int64_t phase = (static_cast<int64_t>(start) + k) % period;
+        ASSERT_EQ(Synth.State.SubSamplePhase, phase);
+        // The table after the pass is the one it read: a draw comes first.
+        const float x = Synth.State.NoiseTable[phase * 32 / period];
+        high += x - previous;
+        high -= high * 0.00001f;
+        previous = x;
+        ASSERT_EQ(sample, 2.0f * high) << "sample " << k;
+      }
+    }
+  }
+}
+
 TEST(SynthLoop, WithoutTheLowPassTheOscillatorPassesAndTheCoefficientStillSweeps) {
   SoundPreset preset = PlainPreset();  // cutoff exactly 1.0
   preset.LowPassSweep = -1.0f;
