@@ -4,6 +4,9 @@
 // The service converts on a worker thread: the registration rows wait for it
 // at the end of each iteration, so that they hold the whole conversion, and
 // the "caller's share" rows time only what the registering thread spends.
+// Those rows count wall time: the caller's processor time leaves the
+// worker's out. A caller's share row runs a fixed count of iterations, each
+// with an untimed wait of about the whole conversion.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -86,7 +89,7 @@ void BM_RenderAndRegisterTenSounds(benchmark::State &state) {
   }
   CloseSoundService();
 }
-BENCHMARK(BM_RenderAndRegisterTenSounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderAndRegisterTenSounds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same step as the game's main thread sees it: the conversions that are
 // still going on when the last sound is registered are not counted.
@@ -102,7 +105,7 @@ void BM_RenderAndRegisterTenSoundsCallerShare(benchmark::State &state) {
   }
   CloseSoundService();
 }
-BENCHMARK(BM_RenderAndRegisterTenSoundsCallerShare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderAndRegisterTenSoundsCallerShare)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The ten images as the start-up makes them, rendered once.
 std::vector<std::vector<uint8_t>> TenImages() {
@@ -166,7 +169,7 @@ void BM_RegisterTenSounds(benchmark::State &state) {
   }
   CloseSoundService();
 }
-BENCHMARK(BM_RegisterTenSounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterTenSounds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The caller's share of that: the checks, the copies and the queueing.
 void BM_RegisterTenSoundsCallerShare(benchmark::State &state) {
@@ -180,7 +183,7 @@ void BM_RegisterTenSoundsCallerShare(benchmark::State &state) {
   }
   CloseSoundService();
 }
-BENCHMARK(BM_RegisterTenSoundsCallerShare)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RegisterTenSoundsCallerShare)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(100);
 
 // A 16-bit mono image of `frames` frames of a tone at `rate`.
 std::vector<uint8_t> ToneImage(int32_t rate, int64_t frames) {
@@ -211,7 +214,7 @@ void BM_RegisterLongestImage(benchmark::State &state) {
   if (BusySoundChannels() != 1) state.SkipWithError("the image was not held");
   CloseSoundService();
 }
-BENCHMARK(BM_RegisterLongestImage)->Arg(1000)->Arg(1009)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RegisterLongestImage)->Arg(1000)->Arg(1009)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // 6 MB at 1000 Hz: 529 MB at the device format, past the limit.
 void BM_RejectOversizedImage(benchmark::State &state) {
