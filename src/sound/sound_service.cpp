@@ -299,15 +299,6 @@ bool ConversionWithinLimits(const WaveData &wave) {
   return largest <= MaxSoundBytes && work <= MaxResampleWork;
 }
 
-// Callers hold the audio lock or are the only thread left. A failed
-// conversion leaves the number as it was.
-void Install(int32_t number, uint8_t *bytes, int64_t size) {
-  StopChannels(number);
-  uint8_t *released = Sounds[number].bytes;
-  Sounds[number] = {bytes, static_cast<uint32_t>(size), DefaultVolume};
-  std::free(released);
-}
-
 // A registration handed to the worker. A number has at most one at a
 // time: registering it again first installs the one before.
 struct Job {
@@ -331,10 +322,20 @@ SDL_Thread *Worker = nullptr;         // none: convert on the caller's thread
 SDL_sem *WorkPosted = nullptr;        // one post a job, one more to stop
 SDL_sem *JobConverted = nullptr;      // made once, kept for the process's life
 
-void Convert(Job &job) {
-  job.bytes = nullptr;
-  job.size = 0;
-  job.converted = ConvertToHeld(job.wave, job.bytes, job.size);
+void Convert(Job &job) { job.converted = ConvertToHeld(job.wave, job.bytes, job.size); }
+
+// Lets go of the job's copy and holds what it converted under the number,
+// silencing (and releasing) what was held there. A failed conversion
+// leaves the number as it was.
+void Install(int32_t number, Job &job) {
+  std::free(const_cast<uint8_t *>(job.wave.data));
+  if (!job.converted) return;
+  SDL_LockAudio();
+  StopChannels(number);
+  uint8_t *released = Sounds[number].bytes;
+  Sounds[number] = {job.bytes, static_cast<uint32_t>(job.size), DefaultVolume};
+  SDL_UnlockAudio();
+  std::free(released);
 }
 
 // The worker converts the jobs until it is woken with none left, which
@@ -357,30 +358,8 @@ void Settle(int32_t number) {
   for (; static_cast<int32_t>(awaited - InstalledCount) > 0; ++InstalledCount) {
     SDL_SemWait(JobConverted);
     int32_t held = JobOrder[InstalledCount % SoundNumberCount];
-    Job &job = Jobs[held];
-    std::free(const_cast<uint8_t *>(job.wave.data));
-    if (!job.converted) continue;
-    SDL_LockAudio();
-    Install(held, job.bytes, job.size);
-    SDL_UnlockAudio();
+    Install(held, Jobs[held]);
   }
-}
-
-// The header and a copy of the data for the worker: the caller may free the
-// image as soon as RegisterSound returns. False when there is no worker.
-bool Queue(int32_t number, const WaveData &wave) {
-  if (Worker == nullptr) return false;
-  uint8_t *data = Allocate(wave.size);
-  if (data == nullptr) return true;  // out of memory: not held, as a conversion that fails
-  std::memcpy(data, wave.data, static_cast<size_t>(wave.size));
-  Jobs[number].wave = wave;
-  Jobs[number].wave.data = data;
-  uint32_t ticket = IssuedCount.load(std::memory_order_relaxed);
-  JobOrder[ticket % SoundNumberCount] = static_cast<uint8_t>(number);
-  JobTicket[number] = ticket + 1;
-  IssuedCount.store(ticket + 1, std::memory_order_release);
-  SDL_SemPost(WorkPosted);
-  return true;
 }
 
 void StartWorker() {
@@ -434,15 +413,25 @@ void RegisterSound(int32_t number, const uint8_t *image, int32_t length) {
   WaveData wave;
   if (!ReadWave(image, length, wave) || !ConversionWithinLimits(wave)) return;
   // Earlier registrations of the number go in first, so that the latest is
-  // the one held.
+  // the one held, and its job is free again.
   Settle(number);
-  if (Queue(number, wave)) return;
-  Job job = {wave, nullptr, 0, 0};
-  Convert(job);
-  if (!job.converted) return;
-  SDL_LockAudio();
-  Install(number, job.bytes, job.size);
-  SDL_UnlockAudio();
+  // A copy of the data: the caller may free the image on return.
+  uint8_t *data = Allocate(wave.size);
+  if (data == nullptr) return;  // out of memory: not held, as a conversion that fails
+  std::memcpy(data, wave.data, static_cast<size_t>(wave.size));
+  Job &job = Jobs[number];
+  job.wave = wave;
+  job.wave.data = data;
+  if (Worker == nullptr) {
+    Convert(job);
+    Install(number, job);
+    return;
+  }
+  uint32_t ticket = IssuedCount.load(std::memory_order_relaxed);
+  JobOrder[ticket % SoundNumberCount] = static_cast<uint8_t>(number);
+  JobTicket[number] = ticket + 1;
+  IssuedCount.store(ticket + 1, std::memory_order_release);
+  SDL_SemPost(WorkPosted);
 }
 
 void StartSound(int32_t number, int32_t flags) {
