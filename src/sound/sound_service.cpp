@@ -60,7 +60,6 @@ int32_t ServiceOpen = 0;
 SoundStartWatcher StartWatcher = nullptr;
 int32_t AudioStartedHere = 0;    // the audio subsystem is ours to quit
 
-
 // Mixes one channel's next `length` bytes; a looped sound wraps as often as
 // the buffer needs, a finished one frees its channel.
 void MixChannel(Channel &channel, uint8_t *stream, uint32_t length) {
@@ -299,7 +298,7 @@ bool ConversionWithinLimits(const WaveData &wave) {
   return largest <= MaxSoundBytes && work <= MaxResampleWork;
 }
 
-// A registration handed to the worker. A number has at most one at a
+// A registration on its way to being held. A number has at most one at a
 // time: registering it again first installs the one before.
 struct Job {
   WaveData wave;      // its data is the service's own copy, malloc'd
