@@ -1,6 +1,12 @@
 // The synthesizer at start-up: the ten game sounds rendered into their
 // images, alone and with the registration that converts them for the device;
 // the conversion alone, and the registration of the costliest valid images.
+// The service converts on a worker thread: the registration rows wait for it
+// at the end of each iteration, so that they hold the whole conversion, and
+// the "caller's share" rows time only what the registering thread spends.
+// Those rows count wall time: the caller's processor time leaves the
+// worker's out. A caller's share row runs a fixed count of iterations, each
+// with an untimed wait of about the whole conversion.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -59,6 +65,17 @@ void BM_RenderOneSound(benchmark::State &state) {
 }
 BENCHMARK(BM_RenderOneSound)->DenseRange(1, GameSoundCount)->Unit(benchmark::kMicrosecond);
 
+// Every queued conversion installed: the service waits for them before it
+// counts its channels.
+void WaitForConversions() { benchmark::DoNotOptimize(BusySoundChannels()); }
+
+// Outside the timing: the conversions still queued when the caller is done.
+void WaitUntimed(benchmark::State &state) {
+  state.PauseTiming();
+  WaitForConversions();
+  state.ResumeTiming();
+}
+
 // The start-up step itself: render and register, on SDL's dummy driver.
 void BM_RenderAndRegisterTenSounds(benchmark::State &state) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -66,10 +83,29 @@ void BM_RenderAndRegisterTenSounds(benchmark::State &state) {
     state.SkipWithError("the sound service did not open");
     return;
   }
-  for (auto _ : state) RenderGameSounds();
+  for (auto _ : state) {
+    RenderGameSounds();
+    WaitForConversions();
+  }
   CloseSoundService();
 }
-BENCHMARK(BM_RenderAndRegisterTenSounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderAndRegisterTenSounds)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same step as the game's main thread sees it: the conversions that are
+// still going on when the last sound is registered are not counted.
+void BM_RenderAndRegisterTenSoundsCallerShare(benchmark::State &state) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (OpenSoundService() != 1) {
+    state.SkipWithError("the sound service did not open");
+    return;
+  }
+  for (auto _ : state) {
+    RenderGameSounds();
+    WaitUntimed(state);
+  }
+  CloseSoundService();
+}
+BENCHMARK(BM_RenderAndRegisterTenSoundsCallerShare)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The ten images as the start-up makes them, rendered once.
 std::vector<std::vector<uint8_t>> TenImages() {
@@ -129,10 +165,25 @@ void BM_RegisterTenSounds(benchmark::State &state) {
     for (size_t k = 0; k < images.size(); ++k) {
       RegisterSound(GameSoundRenderOrder[k], images[k].data(), static_cast<int32_t>(images[k].size()));
     }
+    WaitForConversions();
   }
   CloseSoundService();
 }
-BENCHMARK(BM_RegisterTenSounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterTenSounds)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The caller's share of that: the checks, the copies and the queueing.
+void BM_RegisterTenSoundsCallerShare(benchmark::State &state) {
+  if (!OpenOnDummyDriver(state)) return;
+  const std::vector<std::vector<uint8_t>> images = TenImages();
+  for (auto _ : state) {
+    for (size_t k = 0; k < images.size(); ++k) {
+      RegisterSound(GameSoundRenderOrder[k], images[k].data(), static_cast<int32_t>(images[k].size()));
+    }
+    WaitUntimed(state);
+  }
+  CloseSoundService();
+}
+BENCHMARK(BM_RegisterTenSoundsCallerShare)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(100);
 
 // A 16-bit mono image of `frames` frames of a tone at `rate`.
 std::vector<uint8_t> ToneImage(int32_t rate, int64_t frames) {
@@ -155,12 +206,15 @@ std::vector<uint8_t> ToneImage(int32_t rate, int64_t frames) {
 void BM_RegisterLongestImage(benchmark::State &state) {
   if (!OpenOnDummyDriver(state)) return;
   const std::vector<uint8_t> image = ToneImage(static_cast<int32_t>(state.range(0)), MaxSoundSamples);
-  for (auto _ : state) RegisterSound(1, image.data(), static_cast<int32_t>(image.size()));
+  for (auto _ : state) {
+    RegisterSound(1, image.data(), static_cast<int32_t>(image.size()));
+    WaitForConversions();
+  }
   StartSound(1, SoundFlagLoop);
   if (BusySoundChannels() != 1) state.SkipWithError("the image was not held");
   CloseSoundService();
 }
-BENCHMARK(BM_RegisterLongestImage)->Arg(1000)->Arg(1009)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RegisterLongestImage)->Arg(1000)->Arg(1009)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // 6 MB at 1000 Hz: 529 MB at the device format, past the limit.
 void BM_RejectOversizedImage(benchmark::State &state) {

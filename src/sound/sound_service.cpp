@@ -2,11 +2,20 @@
 // and 32 channels that SDL's audio thread mixes. The main thread changes
 // channels and held sounds only under SDL's audio lock, so the callback
 // always sees a consistent table.
+//
+// Converting takes the game's start-up about a millisecond a sound, so a
+// worker thread of the service does it: RegisterSound checks the image,
+// copies its data and queues it. The worker only converts; the main thread
+// installs what it has converted, in the order registered, before any call
+// whose outcome could show the difference (and at Close). So every caller
+// sees registration as if it had been done on the spot, and the worker
+// never needs the audio lock, which a caller may hold around StartSound.
 #include "sound/sound_service.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -289,6 +298,84 @@ bool ConversionWithinLimits(const WaveData &wave) {
   return largest <= MaxSoundBytes && work <= MaxResampleWork;
 }
 
+// A registration on its way to being held. A number has at most one at a
+// time: registering it again first installs the one before.
+struct Job {
+  WaveData wave;      // its data is the service's own copy, malloc'd
+  uint8_t *bytes;     // the sound in the device's format, when converted
+  int64_t size;
+  int32_t converted;
+};
+
+// The worker takes the jobs in the order of their tickets and posts
+// JobConverted once for each; the main thread waits once for each before it
+// installs it, in the same order. Main writes the jobs, the order and
+// IssuedCount; the worker writes its job's result and ConvertedCount.
+Job Jobs[SoundNumberCount];
+uint8_t JobOrder[SoundNumberCount];   // the number of each ticket, modulo 256
+uint32_t JobTicket[SoundNumberCount]; // each number's latest ticket, plus one
+std::atomic<uint32_t> IssuedCount{0};
+uint32_t ConvertedCount = 0;
+uint32_t InstalledCount = 0;
+SDL_Thread *Worker = nullptr;         // none: convert on the caller's thread
+SDL_sem *WorkPosted = nullptr;        // one post a job, one more to stop
+SDL_sem *JobConverted = nullptr;      // made once, kept for the process's life
+
+void Convert(Job &job) { job.converted = ConvertToHeld(job.wave, job.bytes, job.size); }
+
+// Lets go of the job's copy and holds what it converted under the number,
+// silencing (and releasing) what was held there. A failed conversion
+// leaves the number as it was.
+void Install(int32_t number, Job &job) {
+  std::free(const_cast<uint8_t *>(job.wave.data));
+  if (!job.converted) return;
+  SDL_LockAudio();
+  StopChannels(number);
+  uint8_t *released = Sounds[number].bytes;
+  Sounds[number] = {job.bytes, static_cast<uint32_t>(job.size), DefaultVolume};
+  SDL_UnlockAudio();
+  std::free(released);
+}
+
+// The worker converts the jobs until it is woken with none left, which
+// only the close does; it is the only caller of the resampler while it runs.
+int Work(void *) {
+  for (;;) {
+    SDL_SemWait(WorkPosted);
+    if (ConvertedCount == IssuedCount.load(std::memory_order_acquire)) return 0;
+    Convert(Jobs[JobOrder[ConvertedCount % SoundNumberCount]]);
+    ++ConvertedCount;
+    SDL_SemPost(JobConverted);
+  }
+}
+
+// Installs the jobs up to the latest of `number` (every job for -1), oldest
+// first, each once the worker has converted it. The audio lock is taken
+// only to install: the callback goes on mixing while the worker converts.
+void Settle(int32_t number) {
+  uint32_t awaited = number < 0 ? IssuedCount.load(std::memory_order_relaxed) : JobTicket[number];
+  for (; static_cast<int32_t>(awaited - InstalledCount) > 0; ++InstalledCount) {
+    SDL_SemWait(JobConverted);
+    int32_t held = JobOrder[InstalledCount % SoundNumberCount];
+    Install(held, Jobs[held]);
+  }
+}
+
+void StartWorker() {
+  if (WorkPosted == nullptr) WorkPosted = SDL_CreateSemaphore(0);
+  if (JobConverted == nullptr) JobConverted = SDL_CreateSemaphore(0);
+  if (WorkPosted != nullptr && JobConverted != nullptr) Worker = SDL_CreateThread(Work, nullptr);
+}
+
+// The worker finishes the jobs and ends; what it converted is installed.
+void StopWorker() {
+  if (Worker == nullptr) return;
+  SDL_SemPost(WorkPosted);
+  SDL_WaitThread(Worker, nullptr);
+  Worker = nullptr;
+  Settle(-1);
+}
+
 }  // namespace
 
 int32_t OpenSoundService() {
@@ -315,6 +402,7 @@ int32_t OpenSoundService() {
   std::memset(Channels, 0, sizeof Channels);
   AudioStartedHere = startHere;
   ServiceOpen = 1;
+  StartWorker();
   SDL_PauseAudio(0);
   return 1;
 }
@@ -322,20 +410,35 @@ int32_t OpenSoundService() {
 void RegisterSound(int32_t number, const uint8_t *image, int32_t length) {
   if (!ServiceOpen || !ValidNumber(number) || image == nullptr) return;
   WaveData wave;
-  uint8_t *bytes = nullptr;
-  int64_t size = 0;
-  if (!ReadWave(image, length, wave) || !ConversionWithinLimits(wave) || !ConvertToHeld(wave, bytes, size)) return;
-  SDL_LockAudio();
-  StopChannels(number);
-  uint8_t *released = Sounds[number].bytes;
-  Sounds[number] = {bytes, static_cast<uint32_t>(size), DefaultVolume};
-  SDL_UnlockAudio();
-  std::free(released);
+  if (!ReadWave(image, length, wave) || !ConversionWithinLimits(wave)) return;
+  // Earlier registrations of the number go in first, so that the latest is
+  // the one held, and its job is free again.
+  Settle(number);
+  // A copy of the data: the caller may free the image on return.
+  uint8_t *data = Allocate(wave.size);
+  if (data == nullptr) return;  // out of memory: not held, as a conversion that fails
+  std::memcpy(data, wave.data, static_cast<size_t>(wave.size));
+  Job &job = Jobs[number];
+  job.wave = wave;
+  job.wave.data = data;
+  if (Worker == nullptr) {
+    Convert(job);
+    Install(number, job);
+    return;
+  }
+  uint32_t ticket = IssuedCount.load(std::memory_order_relaxed);
+  JobOrder[ticket % SoundNumberCount] = static_cast<uint8_t>(number);
+  JobTicket[number] = ticket + 1;
+  IssuedCount.store(ticket + 1, std::memory_order_release);
+  SDL_SemPost(WorkPosted);
 }
 
 void StartSound(int32_t number, int32_t flags) {
   if (StartWatcher) StartWatcher(number, flags);
   if (!ServiceOpen || !ValidNumber(number)) return;
+  // Every registration first: each frees the channels of its number, and
+  // this start may need one of them.
+  Settle(-1);
   SDL_LockAudio();
   if (Sounds[number].length > 0) {
     if ((flags & SoundFlagOverlap) == 0) StopChannels(number);
@@ -352,6 +455,7 @@ void WatchSoundStarts(SoundStartWatcher watcher) { StartWatcher = watcher; }
 
 void SilenceSound(int32_t number) {
   if (!ServiceOpen || !ValidNumber(number)) return;
+  Settle(number);
   SDL_LockAudio();
   StopChannels(number);
   SDL_UnlockAudio();
@@ -359,6 +463,7 @@ void SilenceSound(int32_t number) {
 
 void CloseSoundService() {
   if (!ServiceOpen) return;
+  StopWorker();
   SDL_LockAudio();
   std::memset(Channels, 0, sizeof Channels);
   SDL_UnlockAudio();
@@ -375,6 +480,7 @@ void CloseSoundService() {
 
 int32_t BusySoundChannels() {
   if (!ServiceOpen) return 0;
+  Settle(-1);
   SDL_LockAudio();
   int32_t busy = 0;
   for (const Channel &channel : Channels) busy += channel.busy;

@@ -19,6 +19,10 @@ int32_t OpenSoundService();
 // becomes round(N * D / R) frames at the device's rate D, 44100 Hz (halves
 // up): it keeps its length and pitch. An image with no data empties the
 // number.
+// The header is checked here and the data copied, so the image may be freed
+// on return; the conversion is done by a thread of the service (on this
+// thread when it could not start). Every later call of the service behaves
+// as if it had finished here: each waits for the conversions it depends on.
 void RegisterSound(int32_t number, const uint8_t *image, int32_t length);
 // Without SoundFlagOverlap every channel playing the sound stops first, so
 // starting it again restarts it. Takes the first free channel; when all are

@@ -206,8 +206,10 @@ TEST_F(UpgradeLoopCaptureTest, SoundEightPlaysPastItsLengthUntilTheScreenCloses)
   ASSERT_GT(length, 44100 * 36 / 10);
 
   NewGame();
-  const int64_t before = CapturedFrames();
+  // Counted from the start of the sound: until then the service may still
+  // be converting it (for long under the sanitizers), with the device silent.
   ASSERT_TRUE(BeginLevel());
+  const int64_t before = CapturedFrames();
   // Two whole plays and some: the screen runs on meanwhile.
   for (int32_t frame = 0; CapturedFrames() < before + 2 * length + 8192; frame++) {
     ASSERT_LT(frame, 20000) << "the device stopped playing";

@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -395,6 +397,68 @@ TEST_F(SoundLifecycleTest, ClosesCleanlyAfterSdlQuit) {
   EXPECT_EQ(1, OpenSoundService());
 }
 
+// About ten seconds at 8000 Hz: its conversion keeps the worker busy for a
+// while, so that what is registered after it waits in the queue.
+std::vector<uint8_t> SlowImage() { return ToneImage(8000, 80000); }
+
+// Closing with conversions still queued converts or drops them, releases
+// everything (the leak checker of the sanitizer build sees the rest) and
+// leaves the service ready to open again and work.
+TEST_F(SoundLifecycleTest, CloseWithConversionsQueuedReleasesThemAndReopens) {
+  ASSERT_EQ(1, OpenSoundService());
+  const std::vector<uint8_t> slow = SlowImage();
+  for (int32_t number = 1; number <= 4; ++number) Register(number, slow);
+  Register(1, ToneImage());
+  CloseSoundService();
+  EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO));
+  ASSERT_EQ(1, OpenSoundService());
+  for (int32_t number = 1; number <= 4; ++number) StartSound(number, Loop);
+  EXPECT_EQ(0, BusySoundChannels()) << "a sound outlived the close";
+  Register(2, slow);
+  Register(3, ToneImage());
+  StartSound(2, Loop);
+  StartSound(3, Loop);
+  EXPECT_EQ(2, BusySoundChannels());
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// In a child process whose address space is capped just above what it
+// uses: the image and its copy fit, the 106 MB it becomes at the device's
+// format do not. The worker's conversion fails and the number keeps the
+// short sound it held; without the cap the same image is held (a sound of
+// 10 minutes that is still playing). (The sanitizers reserve address space
+// of their own, so only plain builds can cap it.)
+int32_t HeldAfterRegisteringUnderACap(bool cap) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (OpenSoundService() != 1) _exit(10);
+    const std::vector<uint8_t> large = ToneImage(1000, 600000);
+    Register(1, ToneImage());  // 1000 frames, 23 ms
+    BusySoundChannels();       // installed before the cap
+    if (cap) {
+      std::ifstream status("/proc/self/statm");
+      long pages = 0;
+      status >> pages;
+      rlimit limit{};
+      limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (64 << 20);
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(11);
+    }
+    Register(1, large);
+    StartSound(1, 0);
+    SDL_Delay(300);
+    _exit(BusySoundChannels());
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST_F(SoundLifecycleTest, AConversionThatFailsLeavesTheNumberAsItWas) {
+  EXPECT_EQ(1, HeldAfterRegisteringUnderACap(false)) << "the large image plays for minutes";
+  EXPECT_EQ(0, HeldAfterRegisteringUnderACap(true)) << "the short sound ended long ago";
+}
+#endif
+
 // --- What the device plays, through the disk driver ------------------------
 
 // The disk driver writes every mixed buffer to a file; a 1 ms pause between
@@ -567,6 +631,54 @@ TEST_F(SoundCaptureTest, LoopRepeatsWithinEachBufferUntilSilenced) {
   EXPECT_EQ(0, wrong);
   EXPECT_GE(static_cast<int64_t>(capture.size() / 2) - 1 - span.last, 1024) << "still playing after silence";
 }
+
+// Ramps of different lengths and slopes, each below 16384 (see below), so
+// that a frame tells which sound it came from.
+std::vector<int16_t> Ramp(int64_t frames, int32_t slope) {
+  std::vector<int16_t> ramp;
+  for (int64_t k = 0; k < frames; ++k) ramp.push_back(static_cast<int16_t>(1 + k * slope % 16000));
+  return ramp;
+}
+
+struct QueuedRow {
+  const char *name;
+  std::vector<std::vector<int16_t>> registered;  // under number 1, in order, right before the start
+};
+
+const QueuedRow QueuedRows[] = {
+    {"OneSound", {Ramp(5000, 3)}},
+    {"LatestOfThree", {Ramp(3000, 1), Ramp(4000, 7), Ramp(5000, 3)}},
+};
+
+void PrintTo(const QueuedRow &row, std::ostream *out) { *out << row.name; }
+
+class QueuedCaptureTest : public SoundCaptureTest, public testing::WithParamInterface<QueuedRow> {};
+
+// Number 1 already holds a sound, and a long conversion of number 5 is
+// queued first; a start right after the registrations plays the latest of
+// them exactly, from its first frame, and nothing of the others.
+TEST_P(QueuedCaptureTest, StartRightAfterRegisteringPlaysTheLatestSound) {
+  Register(1, WaveImage(DeviceRate, 1, 16, Ramp(6000, 5)));
+  EXPECT_EQ(0, BusySoundChannels());
+  Register(5, SlowImage());
+  for (const std::vector<int16_t> &sound : GetParam().registered) Register(1, WaveImage(DeviceRate, 1, 16, sound));
+  StartSound(1, 0);
+  WaitUntilQuiet();
+  std::vector<int16_t> capture = Capture();
+  const std::vector<int16_t> &latest = GetParam().registered.back();
+  Span span = SoundingFrames(capture);
+  ASSERT_GE(span.first, 0) << "nothing played";
+  ASSERT_EQ(static_cast<int64_t>(latest.size()), span.Frames());
+  int64_t wrong = 0;
+  for (int64_t k = 0; k < span.Frames(); ++k) {
+    int64_t at = 2 * (span.first + k);
+    wrong += capture[at] != latest[k] || capture[at + 1] != latest[k];
+  }
+  EXPECT_EQ(0, wrong);
+}
+
+INSTANTIATE_TEST_SUITE_P(Queue, QueuedCaptureTest, testing::ValuesIn(QueuedRows),
+                         [](const testing::TestParamInfo<QueuedRow> &info) { return info.param.name; });
 
 // A tone of 64-frame periods, so that copies a whole number of periods apart
 // add up in phase.
