@@ -76,35 +76,38 @@ void WaitUntimed(benchmark::State &state) {
   state.ResumeTiming();
 }
 
-// The start-up step itself: render and register, on SDL's dummy driver.
-void BM_RenderAndRegisterTenSounds(benchmark::State &state) {
+// The conversions still queued, timed or not.
+void AfterRegistering(benchmark::State &state, bool conversionsLeft) {
+  if (conversionsLeft)
+    WaitForConversions();
+  else
+    WaitUntimed(state);
+}
+
+bool OpenOnDummyDriver(benchmark::State &state) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  if (OpenSoundService() != 1) {
-    state.SkipWithError("the sound service did not open");
-    return;
-  }
+  if (OpenSoundService() == 1) return true;
+  state.SkipWithError("the sound service did not open");
+  return false;
+}
+
+// The start-up step, render and register, on SDL's dummy driver: with the
+// conversions it leaves queued, or as the caller sees it, without them.
+void RenderAndRegister(benchmark::State &state, bool conversionsLeft) {
+  if (!OpenOnDummyDriver(state)) return;
   for (auto _ : state) {
     RenderGameSounds();
-    WaitForConversions();
+    AfterRegistering(state, conversionsLeft);
   }
   CloseSoundService();
 }
+
+void BM_RenderAndRegisterTenSounds(benchmark::State &state) { RenderAndRegister(state, true); }
 BENCHMARK(BM_RenderAndRegisterTenSounds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same step as the game's main thread sees it: the conversions that are
 // still going on when the last sound is registered are not counted.
-void BM_RenderAndRegisterTenSoundsCallerShare(benchmark::State &state) {
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  if (OpenSoundService() != 1) {
-    state.SkipWithError("the sound service did not open");
-    return;
-  }
-  for (auto _ : state) {
-    RenderGameSounds();
-    WaitUntimed(state);
-  }
-  CloseSoundService();
-}
+void BM_RenderAndRegisterTenSoundsCallerShare(benchmark::State &state) { RenderAndRegister(state, false); }
 BENCHMARK(BM_RenderAndRegisterTenSoundsCallerShare)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The ten images as the start-up makes them, rendered once.
@@ -120,13 +123,6 @@ std::vector<std::vector<uint8_t>> TenImages() {
 
 int32_t ImageRate(const std::vector<uint8_t> &image) {
   return image[24] | image[25] << 8 | image[26] << 16 | image[27] << 24;
-}
-
-bool OpenOnDummyDriver(benchmark::State &state) {
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  if (OpenSoundService() == 1) return true;
-  state.SkipWithError("the sound service did not open");
-  return false;
 }
 
 // The rate conversion of the ten sounds to the device rate, nothing else.
@@ -157,32 +153,25 @@ void BM_ResampleTenSounds(benchmark::State &state) {
 }
 BENCHMARK(BM_ResampleTenSounds)->Unit(benchmark::kMillisecond);
 
-// Registration alone of the ten rendered images.
-void BM_RegisterTenSounds(benchmark::State &state) {
+// Registration alone of the ten rendered images, with the conversions it
+// leaves queued or, as the caller sees it, the checks, the copies and the
+// queueing only.
+void RegisterTenImages(benchmark::State &state, bool conversionsLeft) {
   if (!OpenOnDummyDriver(state)) return;
   const std::vector<std::vector<uint8_t>> images = TenImages();
   for (auto _ : state) {
     for (size_t k = 0; k < images.size(); ++k) {
       RegisterSound(GameSoundRenderOrder[k], images[k].data(), static_cast<int32_t>(images[k].size()));
     }
-    WaitForConversions();
+    AfterRegistering(state, conversionsLeft);
   }
   CloseSoundService();
 }
+
+void BM_RegisterTenSounds(benchmark::State &state) { RegisterTenImages(state, true); }
 BENCHMARK(BM_RegisterTenSounds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The caller's share of that: the checks, the copies and the queueing.
-void BM_RegisterTenSoundsCallerShare(benchmark::State &state) {
-  if (!OpenOnDummyDriver(state)) return;
-  const std::vector<std::vector<uint8_t>> images = TenImages();
-  for (auto _ : state) {
-    for (size_t k = 0; k < images.size(); ++k) {
-      RegisterSound(GameSoundRenderOrder[k], images[k].data(), static_cast<int32_t>(images[k].size()));
-    }
-    WaitUntimed(state);
-  }
-  CloseSoundService();
-}
+void BM_RegisterTenSoundsCallerShare(benchmark::State &state) { RegisterTenImages(state, false); }
 BENCHMARK(BM_RegisterTenSoundsCallerShare)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(100);
 
 // A 16-bit mono image of `frames` frames of a tone at `rate`.
