@@ -31,20 +31,13 @@
 #include "game/frame.h"
 #include "game/levels.h"
 #include "game/play.h"
+#include "game/startup.h"
 #include "game/title.h"
 #include "game/upgrade.h"
 #include "gfx/font.h"
-#include "gfx/textures.h"
 #include "gfx/vexlin.h"
-#include "sound/render_sound.h"
-#include "sound/sound_service.h"
 #include "support/process.h"
 #include "support/virtual_display.h"
-#include "world/enemies.h"
-#include "world/entity_list.h"
-#include "world/particles.h"
-#include "world/shots.h"
-#include "world/stars.h"
 
 namespace {
 
@@ -72,44 +65,35 @@ long StatusKb(const char *field) {
   return -1;
 }
 
-// The steps of the game's StartUp, in its order, each timed.
+// The game's StartUp, each step timed: a step's time runs from the hook
+// before it to the hook before the next one.
+std::vector<std::pair<const char *, double>> StartUpSteps;
+double StepMark;
+
+void CloseStep(const char *next) {
+  const double now = WallMs();
+  if (!StartUpSteps.empty()) StartUpSteps.back().second = now - StepMark;
+  if (next) StartUpSteps.push_back({next, 0.0});
+  StepMark = now;
+}
+
+bool TimeStartUpStep(StartUpStep step) {
+  CloseStep(StartUpStepNames[static_cast<int32_t>(step)]);
+  return true;
+}
+
 void TimedStartUp() {
-  std::vector<std::pair<const char *, double>> steps;
-  double mark = WallMs();
-  auto step = [&](const char *name) {
-    const double now = WallMs();
-    steps.push_back({name, now - mark});
-    mark = now;
-  };
-  OpenSoundService();
-  step("sound_service");
-  VXInit(ScreenWidth, ScreenHeight);
-  OpenDisplay(ScreenWidth, ScreenHeight, ScreenDepth, WindowCaption);
-  step("window");
-  std::fill(std::begin(FontLetters), std::end(FontLetters), 0);
-  StarList = new EntityList(sizeof(Star));
-  EnemyList = new EntityList(sizeof(Enemy));
-  ShotList = new EntityList(sizeof(Shot));
-  FillLevelTable();
-  RenderGameSounds();
-  step("ten_sounds");
-  CatchSpriteTextures();
-  SetUpFontLetters();
-  CatchEnemyTextures();
-  step("catches");
-  SparkList = new EntityList(sizeof(Spark));
-  DebrisList = new EntityList(sizeof(Debris));
-  PopulateStars();
-  step("stars");
+  StartUp(TimeStartUpStep);
+  CloseStep("first_text");
   // The first title frame, split where it waits.
   TimingStep();
   DrawBackground();
   DrawText("ZORVANTIKE 32KB", 150, 110, 26, 26, 1.0f, 1.0f, 1.0f, 1.0f);
   DrawText("INTRO LATER...PRESS LEFT MOUSE", 100, 400, 16, 16, 1.0f, 1.0f, 1.0f, 1.0f);
-  step("first_text");
+  CloseStep("first_swap");
   FlipDisplay();
-  step("first_swap");
-  for (const auto &s : steps) std::printf("step %s %.3f\n", s.first, s.second);
+  CloseStep(nullptr);
+  for (const auto &s : StartUpSteps) std::printf("step %s %.3f\n", s.first, s.second);
 }
 
 void OpenBareWindow() {

@@ -4,6 +4,7 @@
 // the recording layer switched to do nothing, so the figure is the world
 // code alone. Heap allocations are counted while the pass runs.
 #include "game/play.h"
+#include "game/startup.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -66,11 +67,7 @@ void SpawnGroup(int32_t type) {
 }
 
 void CreateWorld() {
-  StarList = new EntityList(sizeof(Star));
-  EnemyList = new EntityList(sizeof(Enemy));
-  ShotList = new EntityList(sizeof(Shot));
-  SparkList = new EntityList(sizeof(Spark));
-  DebrisList = new EntityList(sizeof(Debris));
+  ResetGameState();
   SeedRandom(5);
   PopulateStars();
   for (const Group &group : HeaviestLoad)
@@ -78,13 +75,6 @@ void CreateWorld() {
   FrameFactor = 1.0f;
   ShipSpeed = 4.0f;
   WorldStartSound = [](int32_t, int32_t) {};
-}
-
-void DestroyWorld() {
-  for (EntityList **list : {&StarList, &EnemyList, &ShotList, &SparkList, &DebrisList}) {
-    delete *list;
-    *list = nullptr;
-  }
 }
 
 float Scatter() { return static_cast<float>(Random(600) - 300); }
@@ -129,7 +119,6 @@ void BM_WorldPass(benchmark::State &state) {
   state.counters["shots"] = static_cast<double>(shots) / passes;
   state.counters["sparks"] = static_cast<double>(sparks) / passes;
   state.counters["debris"] = static_cast<double>(debris) / passes;
-  DestroyWorld();
   VXSetRecording(true);
 }
 BENCHMARK(BM_WorldPass)->Unit(benchmark::kMicrosecond);

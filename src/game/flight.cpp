@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "base/state.h"
+#include "game/frame.h"
+#include "game/levels.h"
+#include "sound/sound_ids.h"
 #include "sound/sound_service.h"
 #include "world/shots.h"
 
@@ -18,7 +21,7 @@ const ShipCharacteristics UpgradeLevels[UpgradeLevelCount] = {
 
 namespace {
 
-constexpr int32_t FireSound = 1;
+constexpr float LevelStartSpeed = 0.1f;
 constexpr float DragThreshold = 0.05f;  // below this the ship keeps drifting
 constexpr float Drag = 0.04f;           // per 1/60 s
 
@@ -39,7 +42,7 @@ struct PlayKey {
 const PlayKey PlayKeys[] = {
     {SDL_KEYDOWN, SDLK_LEFT, Left, 1},   {SDL_KEYDOWN, SDLK_RIGHT, Right, 1},
     {SDL_KEYDOWN, SDLK_UP, Up, 1},       {SDL_KEYDOWN, SDLK_DOWN, Down, 1},
-    {SDL_KEYDOWN, SDLK_ESCAPE, Outcome, 2},
+    {SDL_KEYDOWN, SDLK_ESCAPE, Outcome, LevelQuit},
     {SDL_KEYDOWN, SDLK_SPACE, Space, 1}, {SDL_KEYUP, SDLK_LEFT, Left, 0},
     {SDL_KEYUP, SDLK_RIGHT, Right, 0},   {SDL_KEYUP, SDLK_UP, Up, 0},
     {SDL_KEYUP, SDLK_DOWN, Down, 0},     {SDL_KEYUP, SDLK_SPACE, Space, 0},
@@ -61,6 +64,16 @@ bool HandlePlayEvent() {
 
 }  // namespace
 
+void StartShipForLevel() {
+  ShipSpeed = LevelStartSpeed;
+  LeftHeld = RightHeld = UpHeld = DownHeld = SpaceHeld = 0;
+}
+
+void ReadyShipForPlay() {
+  FireTimer = 0.0f;
+  DeriveShipCharacteristics();
+}
+
 void DeriveShipCharacteristics() {
   WeaponPattern = WeaponLevel;
   ReloadFrames = LevelRow(ReloadLevel).reloadFrames;
@@ -70,7 +83,7 @@ void DeriveShipCharacteristics() {
 }
 
 void ReadPlayEvents() {
-  while (SDL_PollEvent(&EventRecord)) {
+  while (TakeEvent()) {
     if (HandlePlayEvent()) return;
   }
 }

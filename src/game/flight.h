@@ -12,7 +12,13 @@ struct ShipCharacteristics {
 constexpr int32_t UpgradeLevelCount = 5;
 extern const ShipCharacteristics UpgradeLevels[UpgradeLevelCount];
 
-// From the five upgrade levels, when the upgrade screen closes.
+// At each level start, before the upgrade screen: the level-start speed
+// and no key held.
+void StartShipForLevel();
+// When the upgrade screen closes: the fire timer from 0, and the
+// characteristics derived.
+void ReadyShipForPlay();
+// From the five upgrade levels.
 void DeriveShipCharacteristics();
 // Handles at most one of the play events a frame; events taken before it
 // that mean nothing in play are dropped.

@@ -33,12 +33,14 @@ void DrawBackground() {
             BackgroundBottom.r, BackgroundBottom.g, BackgroundBottom.b);
 }
 
+bool TakeEvent() { return SDL_PollEvent(&EventRecord) != 0; }
+
 int32_t PollKeyDown(SDLKey key) {
-  SDL_PollEvent(&EventRecord);
-  return EventRecord.type == SDL_KEYDOWN && EventRecord.key.keysym.sym == key ? 1 : -1;
+  TakeEvent();
+  return EventRecord.type == SDL_KEYDOWN && EventRecord.key.keysym.sym == key ? 1 : 0;
 }
 
 int32_t PollMouseUp(int32_t button) {
-  SDL_PollEvent(&EventRecord);
+  TakeEvent();
   return EventRecord.type == SDL_MOUSEBUTTONUP && EventRecord.button.button == button ? 1 : 0;
 }

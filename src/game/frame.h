@@ -9,7 +9,12 @@ void TimingStep();
 // Screen set-up, clear, plotter reset and the background every screen shows.
 void DrawBackground();
 
+// The next event of the queue into EventRecord; false when it was empty and
+// the record holds the last event taken, by whichever poll took it.
+bool TakeEvent();
+
 // Each test takes at most one event from the queue into EventRecord, and then
-// looks at EventRecord whether or not a new event came.
-int32_t PollKeyDown(SDLKey key);       // 1 for a key-down of key, else -1
-int32_t PollMouseUp(int32_t button);   // 1 for a release of button, else 0
+// looks at EventRecord whether or not a new event came: 1 when it is the
+// event tested for, 0 when not.
+int32_t PollKeyDown(SDLKey key);       // a key-down of key
+int32_t PollMouseUp(int32_t button);   // a release of button

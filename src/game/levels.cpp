@@ -10,24 +10,16 @@
 #include "base/random.h"
 #include "base/state.h"
 #include "game/upgrade.h"
+#include "sound/sound_ids.h"
 #include "sound/sound_service.h"
 #include "world/enemies.h"
 #include "world/world.h"
 
 namespace {
 
-constexpr int32_t UpgradeScreenLoop = 8;
-constexpr int32_t LevelClearedSound = 10;
 constexpr int32_t SpawnSpread = 750;  // enemies start within +-750 of the ship
-
-// type, count for each of the five groups, then the reward in credits.
-constexpr int32_t LevelRows[LastLevel][LevelTableColumns] = {
-    {4, 1, 0, 0, 0, 0, 0, 0, 0, 0, 25000},
-    {1, 4, 0, 0, 0, 0, 0, 0, 0, 0, 1000},
-    {4, 40, 0, 0, 0, 0, 0, 0, 0, 0, 1000},
-    {1, 5, 2, 5, 4, 15, 0, 0, 0, 0, 5000},
-    {1, 15, 2, 15, 4, 25, 0, 0, 0, 0, 5000},
-};
+constexpr int32_t NewGameUpgradeLevel = 4;
+constexpr int32_t NewGameCredits = 4;
 
 int32_t SpawnCoordinate() { return Random(2 * SpawnSpread) - SpawnSpread; }
 
@@ -35,7 +27,7 @@ void SpawnLevelEnemies(const int32_t *row) {
   for (int32_t group = 0; group < SpawnGroups; group++) {
     const int32_t type = row[2 * group];
     const int32_t count = row[2 * group + 1];
-    if (type == 0) continue;
+    if (type == NoEnemy) continue;
     for (int32_t i = 0; i < count; i++) {
       // y is drawn before x.
       const int32_t y = SpawnCoordinate();
@@ -49,31 +41,30 @@ void SpawnLevelEnemies(const int32_t *row) {
 
 void FillLevelTable() {
   std::memset(LevelTable, 0, sizeof LevelTable);
-  for (int32_t level = 1; level <= LastLevel; level++) {
+  for (int32_t level = 1; level <= LevelCount; level++) {
     std::copy(std::begin(LevelRows[level - 1]), std::end(LevelRows[level - 1]), LevelTable[level]);
   }
 }
 
 void NewGame() {
   Score = 0;
-  AccelerationLevel = ReloadLevel = WeaponLevel = MaxSpeedLevel = TurnRateLevel = 4;
-  Credits = 4;
+  AccelerationLevel = ReloadLevel = WeaponLevel = MaxSpeedLevel = TurnRateLevel = NewGameUpgradeLevel;
+  Credits = NewGameCredits;
   Level = 0;
-  LevelOutcome = 0;
+  LevelOutcome = LevelRunning;
   EnemyCount = 0;
 }
 
 bool BeginLevel() {
   Level += 1;
-  if (Level > LastLevel) {
+  if (Level > LevelCount) {
     Level = 0;
     return false;
   }
   SpawnLevelEnemies(LevelTable[Level]);
-  ShipSpeed = 0.1f;
-  LevelOutcome = 0;
-  LeftHeld = RightHeld = UpHeld = DownHeld = SpaceHeld = 0;
-  UpgradeDone = 0;
+  StartShipForLevel();
+  LevelOutcome = LevelRunning;
+  OpenUpgradeScreen();
   StartSound(UpgradeScreenLoop, SoundFlagLoop);
   return true;
 }
@@ -85,15 +76,19 @@ void RunUpgradeScreen() {
 }
 
 void BeginPlay() {
-  FireTimer = 0.0f;
-  DeriveShipCharacteristics();
+  ReadyShipForPlay();
   SilenceSound(UpgradeScreenLoop);
 }
 
 void RunPlay() {
   do {
     PlayFrame();
-  } while (LevelOutcome == 0);
+  } while (LevelOutcome == LevelRunning);
+}
+
+// After the events: the last kill in the frame that takes Escape still clears.
+void TestLevelCleared() {
+  if (EnemyCount == 0) LevelOutcome = LevelCleared;
 }
 
 void EndLevel() {
@@ -101,7 +96,7 @@ void EndLevel() {
   ClearShots();
   ClearSparks();
   ClearDebris();
-  if (LevelOutcome != 1) QuitExit();
+  if (LevelOutcome != LevelCleared) QuitExit();
   Credits += LevelTable[Level][RewardColumn];
   StartSound(LevelClearedSound, 0);
 }

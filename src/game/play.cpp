@@ -4,6 +4,7 @@
 #include "game/display.h"
 #include "game/flight.h"
 #include "game/frame.h"
+#include "game/levels.h"
 #include "base/state.h"
 #include "gfx/font.h"
 #include "gfx/vexlin.h"
@@ -57,8 +58,7 @@ void PlayFrame() {
   WorldPass();
   ReadPlayEvents();
   FlyShip();
-  // After the events: the last kill in the frame that takes Escape still clears.
-  if (EnemyCount == 0) LevelOutcome = 1;
+  TestLevelCleared();
   VXPlotterReset();
   VXDrawSprite(ShipTexture, ViewCentreX, ViewCentreY, 0.0f, ShipSpriteSize, ShipSpriteSize, 1.0f);
   DrawStatusBar();

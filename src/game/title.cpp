@@ -10,7 +10,7 @@ int32_t TitleFrame() {
   DrawText("ZORVANTIKE 32KB", 150, 110, 26, 26, 1.0f, 1.0f, 1.0f, 1.0f);
   DrawText("INTRO LATER...PRESS LEFT MOUSE", 100, 400, 16, 16, 1.0f, 1.0f, 1.0f, 1.0f);
   FlipDisplay();
-  return PollMouseUp(SDL_BUTTON_LEFT) == 1 ? 1 : 0;
+  return PollMouseUp(SDL_BUTTON_LEFT);
 }
 
 void RunTitleScreen() {

@@ -96,6 +96,8 @@ void DrawSelection() {
 
 }  // namespace
 
+void OpenUpgradeScreen() { UpgradeDone = 0; }
+
 void UpgradeFrame() {
   TimingStep();
   DrawBackground();

@@ -1,5 +1,7 @@
 #include "gfx/textures.h"
 
+#include <iterator>
+
 #include "base/state.h"
 #include "gfx/art_tables.h"
 #include "gfx/vexlin.h"
@@ -37,6 +39,8 @@ void CatchSpriteTextures() {
 void CatchEnemyTextures() {
   const Picture32 *const pictures[] = {&EnemyImage1, &EnemyImage2, &EnemyImage3,
                                        &EnemyImage4, &EnemyImage5};
+  static_assert(std::size(pictures) == EnemyPictureCount && EnemyPictureCount < EnemyTextureCount,
+                "every enemy picture has an entry of EnemyTextures");
   for (int32_t &handle : EnemyTextures) handle = 0;
   int32_t entry = 1;
   for (const Picture32 *picture : pictures) EnemyTextures[entry++] = Catch(*picture, SpriteEdge);

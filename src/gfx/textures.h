@@ -8,6 +8,10 @@
 #include <array>
 #include <cstdint>
 
+constexpr int32_t SpritePictureCount = 4;  // ship, shot and the two debris pictures
+constexpr int32_t EnemyPictureCount = 5;
+constexpr int32_t PictureCount = SpritePictureCount + EnemyPictureCount;
+
 constexpr int32_t SpriteEdge = 32;
 constexpr int32_t ShotEdge = 16;
 

@@ -2,18 +2,22 @@
 
 #include "base/random.h"
 #include "gfx/vexlin.h"
+#include "sound/sound_ids.h"
 #include "world/particles.h"
 #include "world/world.h"
 
 namespace {
 
-constexpr int32_t DestroyedSound = 2;
 constexpr int32_t FullTurn = 360;
 constexpr int32_t SpinHalfSteps = 10;   // spin (R(20) - 10) / divisor
 constexpr int32_t DriftHalfSteps = 5;   // drift (R(10) - 5) / 5 on each axis
 constexpr float DriftDivisor = 5.0f;
 
-struct EnemyType {
+// Indexes into EnemyTextures: the rock picture and the orb.
+constexpr int32_t RockSprite = 1;
+constexpr int32_t OrbSprite = 5;
+
+struct EnemyTypeRow {
   int32_t sprite;
   float size;
   int32_t motion;
@@ -25,15 +29,16 @@ struct EnemyType {
   int32_t points;
 };
 
-// Row k is type k.
-constexpr EnemyType EnemyTypes[] = {
-    {0, 0.0f, 0, 1.0f, false, 0.0f, 0, 0, 0},
-    {1, 60.0f, EnemySpinAndDrift, 10.0f, true, 30.0f, 3, 1, 10},
-    {1, 40.0f, EnemySpinAndDrift, 10.0f, true, 20.0f, 2, 2, 10},
-    {1, 30.0f, EnemySpinAndDrift, 10.0f, true, 15.0f, 1, 0, 10},
-    {5, 40.0f, EnemySpinInPlace, 5.0f, false, 20.0f, 4, 0, 10},
+// Row k is type k; NoEnemy's row is never read.
+constexpr EnemyTypeRow EnemyTypes[] = {
+    {0, 0.0f, 0, 1.0f, false, 0.0f, 0, BurstIntoDebris, 0},
+    {RockSprite, 60.0f, EnemySpinAndDrift, 10.0f, true, 30.0f, 3, SplitIntoMediumRocks, 10},
+    {RockSprite, 40.0f, EnemySpinAndDrift, 10.0f, true, 20.0f, 2, SplitIntoSmallRocks, 10},
+    {RockSprite, 30.0f, EnemySpinAndDrift, 10.0f, true, 15.0f, 1, BurstIntoDebris, 10},
+    {OrbSprite, 40.0f, EnemySpinInPlace, 5.0f, false, 20.0f, 4, BurstIntoDebris, 10},
 };
 constexpr int32_t EnemyTypeCount = static_cast<int32_t>(sizeof(EnemyTypes) / sizeof(EnemyTypes[0]));
+static_assert(EnemyTypeCount == Orb + 1, "a row for every enemy type");
 
 // What a destroyed enemy leaves, by its splitKind.
 struct Breakup {
@@ -47,12 +52,14 @@ struct Breakup {
   const int32_t *texture;
 };
 
+// Row k is SplitKind k.
 constexpr Breakup Breakups[] = {
-    {0, 0, 6, 70.0f, 40.0f, 0.8f, -0.03f, &DebrisTextureB},
-    {2, 2, 4, 70.0f, 50.0f, 0.6f, -0.01f, &DebrisTextureA},
-    {3, 2, 4, 70.0f, 50.0f, 0.6f, -0.01f, &DebrisTextureA},
+    {NoEnemy, 0, 6, 70.0f, 40.0f, 0.8f, -0.03f, &DebrisTextureB},
+    {MediumRock, 2, 4, 70.0f, 50.0f, 0.6f, -0.01f, &DebrisTextureA},
+    {SmallRock, 2, 4, 70.0f, 50.0f, 0.6f, -0.01f, &DebrisTextureA},
 };
 constexpr int32_t BreakupCount = static_cast<int32_t>(sizeof(Breakups) / sizeof(Breakups[0]));
+static_assert(BreakupCount == SplitIntoSmallRocks + 1, "a row for every split kind");
 constexpr int32_t DebrisSpread = 15;  // pieces land within +-15 of the enemy
 constexpr float DebrisSpinDivisor = 10.0f;
 
@@ -91,7 +98,7 @@ void BreakUp(int32_t splitKind, float x, float y) {
 }
 
 void DestroyCurrent(const Enemy &enemy) {
-  WorldStartSound(DestroyedSound, 0);
+  WorldStartSound(EnemyDestroyedSound, 0);
   const float x = enemy.x;
   const float y = enemy.y;
   const int32_t splitKind = enemy.splitKind;
@@ -104,8 +111,8 @@ void DestroyCurrent(const Enemy &enemy) {
 }  // namespace
 
 void SpawnEnemy(int32_t type, int32_t x, int32_t y) {
-  if (type < 1 || type >= EnemyTypeCount) return;
-  const EnemyType &kind = EnemyTypes[type];
+  if (type < LargeRock || type >= EnemyTypeCount) return;
+  const EnemyTypeRow &kind = EnemyTypes[type];
   Enemy *enemy = AddRecord<Enemy>(EnemyList);
   enemy->x = static_cast<float>(x);
   enemy->y = static_cast<float>(y);

@@ -13,8 +13,8 @@ struct Enemy {
   float vy;
   int32_t sprite;  // index into EnemyTextures
   float size;
-  int32_t motion;     // EnemySpinInPlace, EnemySpinAndDrift, anything else: still
-  int32_t splitKind;  // 0 burst, 1 two type-2 children, 2 two type-3 children
+  int32_t motion;     // an EnemyMotion; any other value: no own motion
+  int32_t splitKind;  // a SplitKind
   float radius;
   int32_t hitPoints;  // destroyed once below 0
   int32_t points;
@@ -22,11 +22,31 @@ struct Enemy {
 };
 static_assert(sizeof(Enemy) == 76, "EnemyList holds 76-byte records");
 
-constexpr int32_t EnemySpinInPlace = 2;
-constexpr int32_t EnemySpinAndDrift = 7;
+// The enemy types SpawnEnemy and the level table name. The three rocks share
+// a picture at three sizes; a large rock breaks into two medium ones, a
+// medium one into two small ones.
+enum EnemyType : int32_t {
+  NoEnemy = 0,  // a level table group that spawns nothing
+  LargeRock = 1,
+  MediumRock = 2,
+  SmallRock = 3,
+  Orb = 4,      // spins in place and bursts
+};
 
-// Adds an enemy of type 1..4 at a whole-number position (any other type
-// adds nothing) and counts it in EnemyCount.
+enum EnemyMotion : int32_t {
+  EnemySpinInPlace = 2,
+  EnemySpinAndDrift = 7,
+};
+
+// What a destroyed enemy leaves besides its debris.
+enum SplitKind : int32_t {
+  BurstIntoDebris = 0,  // nothing but a burst of debris
+  SplitIntoMediumRocks = 1,
+  SplitIntoSmallRocks = 2,
+};
+
+// Adds an enemy of type LargeRock..Orb at a whole-number position (any
+// other type adds nothing) and counts it in EnemyCount.
 void SpawnEnemy(int32_t type, int32_t x, int32_t y);
 // Moves, wraps, draws, tests and destroys every enemy.
 void UpdateEnemies();

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "gfx/vexlin.h"
+#include "sound/sound_ids.h"
 #include "world/enemies.h"
 #include "world/particles.h"
 #include "world/world.h"
 
 namespace {
 
-constexpr int32_t HitSound = 3;
 constexpr float ShotLife = 60.0f;
 constexpr float ShotSpeed = 6.0f;
 constexpr float ShotSpriteSize = 16.0f;
@@ -70,7 +70,7 @@ bool HitEnemies(const Shot &shot) {
     enemy->hitPoints--;
     ThrowSparks(shot.x, shot.y);
     hit = true;
-    WorldStartSound(HitSound, 0);
+    WorldStartSound(ShotHitSound, 0);
   }
   return hit;
 }

@@ -27,8 +27,11 @@ IMAGE_LIMIT = 4096  # larger images are kept only as their first part
 
 
 def presets():
+    """(number, name, text) of every preset; the rows name their SoundId."""
+    ids = dict(re.findall(r"(\w+) = (\d+),", (SOURCE / "src" / "sound" / "sound_ids.h").read_text()))
     header = (SOURCE / "data" / "sound_presets.h").read_text()
-    return re.findall(r'\{(\d+),\s*"(\w+)",\s*"([A-Za-z0-9+/=]+)"\}', header)
+    rows = re.findall(r'\{(\w+),\s*"(\w+)",\s*"([A-Za-z0-9+/=]+)"\}', header)
+    return [(ids[sound_id], name, text) for sound_id, name, text in rows]
 
 
 def write(target, name, data):

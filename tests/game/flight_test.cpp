@@ -18,20 +18,10 @@ class FlightTest : public SdlEventTest {
  protected:
   void SetUp() override {
     SdlEventTest::SetUp();
-    EnsureWorldLists();
-    ClearShots();
     AccelerationLevel = ReloadLevel = WeaponLevel = MaxSpeedLevel = TurnRateLevel = 4;
     DeriveShipCharacteristics();
-    ShipAngle = 0.0f;
     ShipSpeed = 0.1f;
-    FireTimer = 0.0f;
     FrameFactor = 1.0f;
-    LevelOutcome = 0;
-    LeftHeld = RightHeld = UpHeld = DownHeld = SpaceHeld = 0;
-  }
-  void TearDown() override {
-    ClearShots();
-    SdlEventTest::TearDown();
   }
 };
 

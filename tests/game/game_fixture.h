@@ -11,6 +11,7 @@
 
 #include "base/clock.h"
 #include "base/state.h"
+#include "game/startup.h"
 #include "gfx/vexlin_record.h"
 #include "world/enemies.h"
 #include "world/entity_list.h"
@@ -80,24 +81,6 @@ inline int32_t CountCalls(const std::string &name) {
   return count;
 }
 
-// The world lists as start-up makes them, once per test program.
-inline void EnsureWorldLists() {
-  if (!StarList) StarList = new EntityList(sizeof(Star));
-  if (!EnemyList) EnemyList = new EntityList(sizeof(Enemy));
-  if (!ShotList) ShotList = new EntityList(sizeof(Shot));
-  if (!SparkList) SparkList = new EntityList(sizeof(Spark));
-  if (!DebrisList) DebrisList = new EntityList(sizeof(Debris));
-}
-
-inline void EmptyWorld() {
-  ClearEnemies();
-  ClearShots();
-  ClearSparks();
-  ClearDebris();
-  StarList->Reset();
-  while (StarList->Next()) StarList->DeleteCurrent();
-}
-
 // Font handles equal to their character codes, so the recorded texture of
 // each letter tells which character was drawn.
 inline void UseCharacterCodesAsLetters() {
@@ -125,7 +108,8 @@ inline std::vector<std::string> CallNames() {
 }
 
 // Starts SDL's dummy video once per test program; each test starts with an
-// empty queue, a cleared recording and a zeroed EventRecord.
+// empty queue, a cleared recording and a clean game (ResetGameState: the
+// record zero, the lists empty, the level table filled).
 class SdlEventTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -134,7 +118,7 @@ class SdlEventTest : public ::testing::Test {
   }
   void SetUp() override {
     DrainEvents();
-    EventRecord = SDL_Event{};
+    ResetGameState();
     testclock::Now = 0;
     SetClockSource(testclock::Read);
     VXClearRecording();

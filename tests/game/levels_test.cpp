@@ -26,14 +26,7 @@ class LevelTest : public SdlEventTest {
  protected:
   void SetUp() override {
     SdlEventTest::SetUp();
-    EnsureWorldLists();
-    EmptyWorld();
-    FillLevelTable();
     UseCharacterCodesAsLetters();
-  }
-  void TearDown() override {
-    EmptyWorld();
-    SdlEventTest::TearDown();
   }
   // Clears the current level as if its last enemy had just died.
   static void ClearLevel() {
@@ -142,7 +135,7 @@ class LevelSoundTest : public LevelTest {
   void SetUp() override {
     LevelTest::SetUp();
     ASSERT_EQ(OpenSoundService(), 1);
-    for (int32_t soundId : {8, 10}) RenderSound(GameSoundPreset(soundId).text, soundId);
+    for (int32_t soundId : {UpgradeScreenLoop, LevelClearedSound}) RenderSound(GameSoundPreset(soundId).text, soundId);
   }
   void TearDown() override {
     CloseSoundService();
@@ -199,8 +192,8 @@ bool FrameSilent(const std::vector<int16_t> &capture, int64_t frame) {
 // Sound 8 lasts 3.68 s; the screen plays it again and again until it closes.
 TEST_F(UpgradeLoopCaptureTest, SoundEightPlaysPastItsLengthUntilTheScreenCloses) {
   std::vector<uint8_t> image;
-  const RenderedSound rendered = RenderSoundImage(GameSoundPreset(8).text, image);
-  RegisterSound(8, image.data(), static_cast<int32_t>(image.size()));
+  const RenderedSound rendered = RenderSoundImage(GameSoundPreset(UpgradeScreenLoop).text, image);
+  RegisterSound(UpgradeScreenLoop, image.data(), static_cast<int32_t>(image.size()));
   const int64_t rate = image[24] | image[25] << 8 | image[26] << 16 | image[27] << 24;
   const int64_t length = (int64_t{2} * rendered.kept * 44100 + rate) / (2 * rate);  // frames at the device
   ASSERT_GT(length, 44100 * 36 / 10);

@@ -22,26 +22,14 @@ class PlayFrameTest : public SdlEventTest {
  protected:
   void SetUp() override {
     SdlEventTest::SetUp();
-    EnsureWorldLists();
-    EmptyWorld();
     UseCharacterCodesAsLetters();
     ShipTexture = 901;
     ShotTexture = 902;
     AccelerationLevel = ReloadLevel = WeaponLevel = MaxSpeedLevel = TurnRateLevel = 4;
     DeriveShipCharacteristics();
-    ShipAngle = 0.0f;
-    ShipSpeed = 0.0f;
-    FireTimer = 0.0f;
-    Score = 0;
     Level = 1;
-    LevelOutcome = 0;
-    LeftHeld = RightHeld = UpHeld = DownHeld = SpaceHeld = 0;
     testclock::Now = 1000;
     LastFrameTime = 1000;
-  }
-  void TearDown() override {
-    EmptyWorld();
-    SdlEventTest::TearDown();
   }
   // A type-4 enemy far from the ship, so nothing touches it.
   static Enemy *FarEnemy() {

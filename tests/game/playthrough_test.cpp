@@ -15,6 +15,7 @@
 #include "game/flight.h"
 #include "game/levels.h"
 #include "game/play.h"
+#include "game/startup.h"
 #include "game/title.h"
 #include "base/random.h"
 #include "base/state.h"
@@ -71,16 +72,9 @@ class PlaythroughTest : public SdlEventTest {
  protected:
   void SetUp() override {
     SdlEventTest::SetUp();
-    EnsureWorldLists();
-    EmptyWorld();
-    FillLevelTable();
     UseCharacterCodesAsLetters();
     testclock::Now = 1000;
     LastFrameTime = 1000;
-  }
-  void TearDown() override {
-    EmptyWorld();
-    SdlEventTest::TearDown();
   }
 };
 
@@ -340,34 +334,30 @@ Replay *Running;
 void ReplaySoundStarted(int32_t number, int32_t flags) { Running->SoundStarted(number, flags); }
 void ReplayFrameShown() { Running->FrameShown(); }
 
-// Everything as at the start of the process, start-up's own catches on the
-// recording layer (handles from 1) and a seeded starfield.
+// Start-up as the game runs it, but without the sound service, the
+// window and the sounds (the replay watches the sounds started instead):
+// every catch goes to the recording layer, whose handles count from 1, and
+// the stars are placed from a seeded random source.
+bool ReplayStartUpStep(StartUpStep step) {
+  switch (step) {
+    case StartUpStep::SoundService:
+    case StartUpStep::Window:
+    case StartUpStep::Sounds:
+      return false;
+    case StartUpStep::DrawingLayer:
+      VXResetTextures();
+      return false;
+    case StartUpStep::Stars:
+      SeedRandom(ReplaySeed);
+      return true;
+    default:
+      return true;
+  }
+}
+
 void StartReplayGame() {
-  FrameFactor = 0.0f;
+  StartUp(ReplayStartUpStep);
   LastFrameTime = 1000;
-  EventRecord = SDL_Event{};
-  Score = EnemyCount = Level = LevelOutcome = Credits = 0;
-  ShipAngle = ShipSpeed = 0.0f;
-  AccelerationLevel = ReloadLevel = WeaponLevel = MaxSpeedLevel = TurnRateLevel = 0;
-  Acceleration = ReloadFrames = MaxSpeed = TurnRate = 0.0f;
-  WeaponPattern = 0;
-  FireTimer = 0.0f;
-  LeftHeld = RightHeld = UpHeld = DownHeld = SpaceHeld = 0;
-  UpgradeDone = UpgradeInputDelay = 0;
-  for (EntityList **list : {&StarList, &EnemyList, &ShotList, &SparkList, &DebrisList}) delete *list;
-  StarList = new EntityList(sizeof(Star));
-  EnemyList = new EntityList(sizeof(Enemy));
-  ShotList = new EntityList(sizeof(Shot));
-  SparkList = new EntityList(sizeof(Spark));
-  DebrisList = new EntityList(sizeof(Debris));
-  FillLevelTable();
-  VXResetTextures();
-  CatchSpriteTextures();
-  std::fill(std::begin(FontLetters), std::end(FontLetters), 0);
-  SetUpFontLetters();
-  CatchEnemyTextures();
-  SeedRandom(ReplaySeed);
-  PopulateStars();
   VXClearRecording();
   testclock::Now = LastFrameTime + ReplayFrameMs;
 }
@@ -531,7 +521,6 @@ class ReplayTest : public SdlEventTest {
   void TearDown() override {
     SetFrameShownHook(nullptr);
     WatchSoundStarts(nullptr);
-    EmptyWorld();
     SdlEventTest::TearDown();
   }
 };

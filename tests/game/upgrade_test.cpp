@@ -15,16 +15,8 @@ class UpgradeTest : public SdlEventTest {
  protected:
   void SetUp() override {
     SdlEventTest::SetUp();
-    EnsureWorldLists();
-    EmptyWorld();
     UseCharacterCodesAsLetters();
-    UpgradeDone = 0;
-    UpgradeInputDelay = 0;
     Credits = 4;
-  }
-  void TearDown() override {
-    EmptyWorld();
-    SdlEventTest::TearDown();
   }
   // Upgrade frames until the screen ends, at most `limit`; 0 if it did not.
   static int32_t FramesUntilDone(int32_t limit) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/state.h"
+#include "game/startup.h"
 #include "gfx/font.h"
 #include "gfx/vexlin_record.h"
 
@@ -254,10 +255,10 @@ class FontLetterSetUp : public ::testing::Test {
   void SetUp() override { Fresh(); }
   void TearDown() override { Fresh(); }
   static void Fresh() {
+    ResetGameState();
     VXSetRecording(true);
     VXClearRecording();
     VXResetTextures();
-    std::fill(std::begin(FontLetters), std::end(FontLetters), 0);
   }
 };
 
@@ -286,14 +287,12 @@ class TextDrawing : public ::testing::Test {
  protected:
   // Entry c holds 1000 + c, so every draw shows which entry it read.
   void SetUp() override {
+    ResetGameState();
     VXSetRecording(true);
     VXClearRecording();
     for (int32_t code = 0; code < FontLetterCount; ++code) FontLetters[code] = 1000 + code;
   }
-  void TearDown() override {
-    VXClearRecording();
-    std::fill(std::begin(FontLetters), std::end(FontLetters), 0);
-  }
+  void TearDown() override { VXClearRecording(); }
 
   // Every call must be a VXDrawTexture; returns (handle, left) of each.
   static std::vector<std::pair<int32_t, double>> Letters() {
@@ -352,7 +351,7 @@ TEST_F(TextDrawing, CodesPastTheTableDrawHandleZeroAndStillAdvance) {
 }
 
 TEST_F(TextDrawing, AfterSetUpCodesWithoutALetterDrawHandleZero) {
-  std::fill(std::begin(FontLetters), std::end(FontLetters), 0);
+  ResetGameState();
   VXResetTextures();
   SetUpFontLetters();
   VXClearRecording();

@@ -11,6 +11,7 @@
 
 #include "data/pictures/pixel_art.h"
 #include "base/state.h"
+#include "game/startup.h"
 #include "gfx/textures.h"
 #include "gfx/vexlin_record.h"
 
@@ -60,6 +61,7 @@ std::vector<uint8_t> Bytes(const uint8_t *table, size_t size) {
 class TextureCatch : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetGameState();
     VXSetRecording(true);
     VXResetTextures();
     VXClearRecording();

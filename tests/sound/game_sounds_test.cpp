@@ -81,7 +81,7 @@ TEST_F(DiskAudio, FireSoundIsAboutAnEighthOfASecondLoud) {
   Open("1");
   RenderGameSounds();
   WaitForFrames(2048);
-  StartSound(1, 0);
+  StartSound(FireSound, 0);
   ASSERT_TRUE(WaitFor([] { return BusySoundChannels() == 0; }));
   WaitForFrames(8 * 512);  // the buffers mixed last reach the file
   const std::vector<int16_t> capture = Capture();

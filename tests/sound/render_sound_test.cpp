@@ -325,7 +325,7 @@ TEST(PresetFields, SpareParameterChangesNothing) {
 
 // Nothing that ends a sound depends on the noise.
 TEST(NoiseSounds, SameLengthWhateverTheSeed) {
-  for (int32_t soundId : {2, 3, 5}) {
+  for (int32_t soundId : {EnemyDestroyedSound, ShotHitSound, NoiseWarbleSound}) {
     SCOPED_TRACE(GameSoundPreset(soundId).name);
     const int32_t expected = SoundRows[soundId - 1].samples;
     std::vector<std::vector<uint8_t>> images;

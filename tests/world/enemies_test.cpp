@@ -82,7 +82,7 @@ TEST_F(Enemies, HitsNeededPerType) {
     }
     StartedSounds().clear();
     UpdateEnemies();
-    EXPECT_EQ(StartedSounds(), (std::vector<std::pair<int32_t, int32_t>>{{2, 0}}));
+    EXPECT_EQ(StartedSounds(), (std::vector<std::pair<int32_t, int32_t>>{{EnemyDestroyedSound, 0}}));
     ClearEnemies();
     ClearDebris();
     ClearSparks();
@@ -164,7 +164,7 @@ TEST_F(Enemies, DestructionLeavesChildrenAndDebris) {
     UpdateEnemies();
 
     EXPECT_EQ(Score, 50);
-    EXPECT_EQ(StartedSounds(), (std::vector<std::pair<int32_t, int32_t>>{{2, 0}}));
+    EXPECT_EQ(StartedSounds(), (std::vector<std::pair<int32_t, int32_t>>{{EnemyDestroyedSound, 0}}));
     const int32_t children = c.childType != 0 ? 2 : 0;
     EXPECT_EQ(EnemyCount, 1 + children);
     const std::vector<Enemy *> enemies = Records<Enemy>(EnemyList);

@@ -142,7 +142,7 @@ TEST_F(Shots, ShotTouchingTwoEnemiesHitsBoth) {
   EXPECT_EQ(first->hitPoints, 2);
   EXPECT_EQ(second->hitPoints, 1);
   EXPECT_EQ(missed->hitPoints, 4);
-  EXPECT_EQ(StartedSounds(), (std::vector<std::pair<int32_t, int32_t>>{{3, 0}, {3, 0}}));
+  EXPECT_EQ(StartedSounds(), (std::vector<std::pair<int32_t, int32_t>>{{ShotHitSound, 0}, {ShotHitSound, 0}}));
   EXPECT_EQ(ShotList->Count(), 0);
   EXPECT_EQ(CallsNamed("VXDrawSprite").size(), 1u);
   EXPECT_EQ(EnemyList->Count(), 3);

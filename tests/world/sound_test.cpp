@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "sound/sound_ids.h"
 #include "sound/sound_service.h"
 #include "world_fixture.h"
 
@@ -37,7 +38,7 @@ class WorldSounds : public WorldTest {
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // a device that needs no sound card
     if (OpenSoundService() != 1) GTEST_SKIP() << "no audio device";
     const std::vector<uint8_t> wave = SilentWave();
-    for (int32_t number : {2, 3}) RegisterSound(number, wave.data(), static_cast<int32_t>(wave.size()));
+    for (int32_t number : {EnemyDestroyedSound, ShotHitSound}) RegisterSound(number, wave.data(), static_cast<int32_t>(wave.size()));
   }
   void TearDown() override {
     CloseSoundService();

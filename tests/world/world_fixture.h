@@ -1,5 +1,6 @@
-// A fresh world for every test: the five lists, known textures, a seeded
-// random source, the recording drawing layer and a recorder of sounds.
+// A fresh world for every test: a clean game (ResetGameState), known
+// textures, a seeded random source, the recording drawing layer and a
+// recorder of sounds.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 
 #include "base/random.h"
 #include "base/state.h"
+#include "game/startup.h"
 #include "gfx/vexlin_record.h"
+#include "sound/sound_ids.h"
 #include "world/enemies.h"
 #include "world/entity_list.h"
 #include "world/particles.h"
@@ -57,20 +60,11 @@ struct WorldTestAccess {
 class WorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    StarList = new EntityList(sizeof(Star));
-    EnemyList = new EntityList(sizeof(Enemy));
-    ShotList = new EntityList(sizeof(Shot));
-    SparkList = new EntityList(sizeof(Spark));
-    DebrisList = new EntityList(sizeof(Debris));
+    ResetGameState();
     FrameFactor = 1.0f;
-    ShipAngle = 0.0f;
-    ShipSpeed = 0.0f;
-    Score = 0;
-    EnemyCount = 0;
     ShotTexture = TestShotTexture;
     DebrisTextureA = TestDebrisTextureA;
     DebrisTextureB = TestDebrisTextureB;
-    for (int32_t &texture : EnemyTextures) texture = 0;
     EnemyTextures[1] = TestRockTexture;
     EnemyTextures[5] = TestOrbTexture;
     SeedRandom(TestSeed);
@@ -81,13 +75,7 @@ class WorldTest : public ::testing::Test {
     WorldStartSound = RecordSound;
   }
 
-  void TearDown() override {
-    WorldStartSound = savedStarter_;
-    for (EntityList **list : {&StarList, &EnemyList, &ShotList, &SparkList, &DebrisList}) {
-      delete *list;
-      *list = nullptr;
-    }
-  }
+  void TearDown() override { WorldStartSound = savedStarter_; }
 
   // The records of a list in order. Walks the list, so the cursor ends on
   // the last record.
