@@ -54,9 +54,9 @@ void LoadLevelFive() {
   ClearSparks();
   ClearDebris();
   Level = 5;
-  for (int32_t i = 0; i < 120; i++) SpawnEnemy(3, Random(1500) - 750, Random(1500) - 750);
-  for (int32_t i = 0; i < 30; i++) SpawnEnemy(2, Random(1500) - 750, Random(1500) - 750);
-  for (int32_t i = 0; i < 25; i++) SpawnEnemy(4, Random(1500) - 750, Random(1500) - 750);
+  for (int32_t i = 0; i < 120; i++) SpawnEnemy(SmallRock, Random(1500) - 750, Random(1500) - 750);
+  for (int32_t i = 0; i < 30; i++) SpawnEnemy(MediumRock, Random(1500) - 750, Random(1500) - 750);
+  for (int32_t i = 0; i < 25; i++) SpawnEnemy(Orb, Random(1500) - 750, Random(1500) - 750);
   for (int32_t i = 0; i < 6; i++) FireWeapon(4);
   for (int32_t i = 0; i < 200; i++) SpawnSpark(0, 0, 1e9f, 1, 0, 0, 0, 1, 0.8f, 0.7f);
   for (int32_t i = 0; i < 120; i++) SpawnDebris(0, 0, 1e9f, 40, 0.8f, 0, 0, 0, DebrisTextureB, 1);

@@ -49,7 +49,7 @@ struct Group {
   int32_t type;
   int32_t count;
 };
-constexpr Group HeaviestLoad[] = {{1, 15}, {2, 45}, {3, 90}, {4, 25}};
+constexpr Group HeaviestLoad[] = {{LargeRock, 15}, {MediumRock, 45}, {SmallRock, 90}, {Orb, 25}};
 constexpr int32_t HeaviestEnemies = 175;
 constexpr int32_t FramesBetweenVolleys = 10;  // 5 shots of 61 updates: about 30 alive
 // The hits and kills of a hard fight, on top of what the volleys do:
@@ -85,7 +85,7 @@ float Scatter() { return static_cast<float>(Random(600) - 300); }
 void RestOfFrame(int32_t frame) {
   ShipAngle = static_cast<float>(frame % 3600) * 0.1f;
   if (frame % FramesBetweenVolleys == 0) FireWeapon(4);
-  while (EnemyList->Count() < HeaviestEnemies) SpawnGroup(3);
+  while (EnemyList->Count() < HeaviestEnemies) SpawnGroup(SmallRock);
   for (int32_t i = 0; i < ExtraSparksPerFrame; i++)
     SpawnSpark(Scatter(), Scatter(), 50.0f, 1.0f, 0.01f, 0.2f, -0.2f, 1.0f, 0.8f, 0.7f);
   for (int32_t i = 0; i < ExtraPiecesPerFrame; i++) {

@@ -33,7 +33,7 @@ class PlayFrameTest : public SdlEventTest {
   }
   // A type-4 enemy far from the ship, so nothing touches it.
   static Enemy *FarEnemy() {
-    SpawnEnemy(4, 500, 500);
+    SpawnEnemy(Orb, 500, 500);
     EnemyList->Reset();
     return static_cast<Enemy *>(EnemyList->Next());
   }

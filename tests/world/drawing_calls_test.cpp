@@ -29,13 +29,13 @@ const CallsCase CallsCases[] = {
     {"StarsWithNoneStillSetWhite", [] {}, UpdateStars, {{"VXDrawingRGB", {1, 1, 1, 1}}}},
     {"EnemiesOneSpriteEachEvenWhenDestroyed",
      [] {
-       Enemy *orb = WorldTestAccess::PlaceEnemy(4, 12.5f, -7.0f);
+       Enemy *orb = WorldTestAccess::PlaceEnemy(Orb, 12.5f, -7.0f);
        orb->angle = 30.0f;
        orb->spin = 2.0f;
-       Enemy *rock = WorldTestAccess::PlaceEnemy(1, 300.0f, 40.0f);
+       Enemy *rock = WorldTestAccess::PlaceEnemy(LargeRock, 300.0f, 40.0f);
        rock->angle = 0.0f;
        rock->spin = 0.0f;
-       Enemy *touching = WorldTestAccess::PlaceEnemy(3, 0.0f, 0.0f);
+       Enemy *touching = WorldTestAccess::PlaceEnemy(SmallRock, 0.0f, 0.0f);
        touching->angle = 5.0f;
        touching->spin = -1.0f;
      },
@@ -86,8 +86,8 @@ const CallsCase CallsCases[] = {
       {"VXDrawSprite", {TestDebrisTextureA, -2.5, 1, -1, 50, 50, 0.59}}}},
     {"EnemyRadarSizeColourDotEach",
      [] {
-       WorldTestAccess::PlaceEnemy(4, 800, -400);
-       WorldTestAccess::PlaceEnemy(4, 4, 4);
+       WorldTestAccess::PlaceEnemy(Orb, 800, -400);
+       WorldTestAccess::PlaceEnemy(Orb, 4, 4);
      },
      DrawEnemyRadar,
      {{"VXPlotSize", {3}},

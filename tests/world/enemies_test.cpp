@@ -125,7 +125,7 @@ TEST_F(Enemies, ShipContactAfterTheDrift) {
   const std::pair<float, bool> cases[] = {{16.0f, false}, {15.0f, true}};
   for (const auto &[x, destroyed] : cases) {
     SCOPED_TRACE(x);
-    PlaceEnemy(3, x, 0.0f)->vx = -1.0f;
+    PlaceEnemy(SmallRock, x, 0.0f)->vx = -1.0f;
     EnemyCount = 1;
     UpdateEnemies();
     EXPECT_EQ(EnemyCount, destroyed ? 0 : 1);
@@ -157,7 +157,7 @@ TEST_F(Enemies, DestructionLeavesChildrenAndDebris) {
     SCOPED_TRACE(c.type);
     Enemy *enemy = PlaceEnemy(c.type, 101.5f, -200.5f);
     enemy->hitPoints = -1;
-    PlaceEnemy(4, 900.0f, 900.0f);  // a bystander
+    PlaceEnemy(Orb, 900.0f, 900.0f);  // a bystander
     EnemyCount = 2;
     Score = 40;
     SeedRandom(7 + c.type);
@@ -212,10 +212,10 @@ TEST_F(Enemies, DestructionLeavesChildrenAndDebris) {
 // The children of the first enemy take its place at the front; the walk
 // goes on with the second enemy and neither moves nor draws the children.
 TEST_F(Enemies, ChildrenGoToTheFrontAndTheWalkGoesOn) {
-  Enemy *first = PlaceEnemy(1, 200.0f, 200.0f);
+  Enemy *first = PlaceEnemy(LargeRock, 200.0f, 200.0f);
   first->hitPoints = -1;
-  Enemy *second = PlaceEnemy(3, -300.0f, 400.0f);
-  Enemy *third = PlaceEnemy(4, 500.0f, -600.0f);
+  Enemy *second = PlaceEnemy(SmallRock, -300.0f, 400.0f);
+  Enemy *third = PlaceEnemy(Orb, 500.0f, -600.0f);
   EnemyCount = 3;
   ShipSpeed = 1.0f;  // everything the walk visits moves one unit down
   UpdateEnemies();
@@ -249,7 +249,7 @@ TEST_F(Enemies, OwnMotionByMode) {
   FrameFactor = 2.0f;
   for (const MotionCase &c : cases) {
     SCOPED_TRACE(c.motion);
-    Enemy *enemy = PlaceEnemy(4, 100.0f, 100.0f);
+    Enemy *enemy = PlaceEnemy(Orb, 100.0f, 100.0f);
     enemy->motion = c.motion;
     enemy->angle = 10.0f;
     enemy->spin = 1.5f;
@@ -267,7 +267,7 @@ TEST_F(Enemies, OwnMotionByMode) {
 TEST_F(Enemies, TypeFourNeverDrifts) {
   for (uint64_t seed = 1; seed <= 20; seed++) {
     SeedRandom(seed);
-    SpawnEnemy(4, 250, -250);
+    SpawnEnemy(Orb, 250, -250);
   }
   std::vector<float> angles;
   for (const Enemy *enemy : Records<Enemy>(EnemyList)) angles.push_back(enemy->angle);
@@ -284,7 +284,7 @@ TEST_F(Enemies, TypeFourNeverDrifts) {
 }
 
 TEST_F(Enemies, DriftingPastTheEdgeComesBackOnTheOtherSide) {
-  Enemy *enemy = PlaceEnemy(3, 999.5f, 0.0f);
+  Enemy *enemy = PlaceEnemy(SmallRock, 999.5f, 0.0f);
   enemy->vx = 1.0f;
   UpdateEnemies();
   EXPECT_EQ(enemy->x, -999.5f);

@@ -15,7 +15,7 @@ TEST_F(Radar, EnemyDots) {
                            {1000, -1000, 125, -125}, {-20, 28, -2, 4}, {3.9f, -4.1f, 0, -1}};
   for (const DotCase &c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-    PlaceEnemy(4, c.x, c.y);
+    PlaceEnemy(Orb, c.x, c.y);
     DrawEnemyRadar();
     const std::vector<VXCall> &calls = VXRecordedCalls();
     ASSERT_EQ(calls.size(), 3u);
@@ -54,7 +54,7 @@ TEST_F(Radar, EmptyListsDrawNothing) {
 }
 
 TEST_F(Radar, OneDotPerRecord) {
-  for (int32_t i = 0; i < 7; i++) PlaceEnemy(4, 80.0f * i, 0);
+  for (int32_t i = 0; i < 7; i++) PlaceEnemy(Orb, 80.0f * i, 0);
   FireWeapon(4);
   DrawEnemyRadar();
   DrawShotRadar();

@@ -94,7 +94,7 @@ TEST_F(Shots, HitNeedsADistanceBelowTheRadius) {
   ShipAngle = 90.0f;
   for (const HitCase &c : cases) {
     SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
-    Enemy *enemy = PlaceEnemy(3, -40.0f, 60.0f);  // radius 15
+    Enemy *enemy = PlaceEnemy(SmallRock, -40.0f, 60.0f);  // radius 15
     PlaceShot(-40.0f + c.dx - 1.0f, 60.0f + c.dy, 0.0f, 0.0f);
     UpdateShots();
     EXPECT_EQ(enemy->hitPoints, c.hit ? 0 : 1);
@@ -119,7 +119,7 @@ TEST_F(Shots, TheEnemysPlaceRoundsHalvesToEven) {
   ShipAngle = 90.0f;
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.enemyX << " and " << c.shotX);
-    Enemy *enemy = PlaceEnemy(3, c.enemyX, 60.0f);  // radius 15
+    Enemy *enemy = PlaceEnemy(SmallRock, c.enemyX, 60.0f);  // radius 15
     PlaceShot(c.shotX - 1.0f, 60.0f, 0.0f, 0.0f);
     UpdateShots();
     EXPECT_EQ(enemy->hitPoints, c.hit ? 0 : 1);
@@ -132,9 +132,9 @@ TEST_F(Shots, TheEnemysPlaceRoundsHalvesToEven) {
 
 // One shot on two overlapping enemies, next to a third it misses.
 TEST_F(Shots, ShotTouchingTwoEnemiesHitsBoth) {
-  Enemy *first = PlaceEnemy(1, 100.0f, 100.0f);
-  Enemy *missed = PlaceEnemy(4, 300.0f, 100.0f);
-  Enemy *second = PlaceEnemy(2, 110.0f, 100.0f);
+  Enemy *first = PlaceEnemy(LargeRock, 100.0f, 100.0f);
+  Enemy *missed = PlaceEnemy(Orb, 300.0f, 100.0f);
+  Enemy *second = PlaceEnemy(MediumRock, 110.0f, 100.0f);
   PlaceShot(104.5f, 101.0f, 0.0f, 0.0f);  // moves to (104.5, 102), drawn there
   SeedRandom(99);
   UpdateShots();
@@ -169,7 +169,7 @@ TEST_F(Shots, ShotTouchingTwoEnemiesHitsBoth) {
 
 // The hit test still runs for a shot whose life ran out this update.
 TEST_F(Shots, ExpiringShotStillHits) {
-  Enemy *enemy = PlaceEnemy(4, 0.0f, -100.0f);
+  Enemy *enemy = PlaceEnemy(Orb, 0.0f, -100.0f);
   PlaceShot(0.0f, -101.0f, 0.0f, 0.0f, 0.5f);
   UpdateShots();
   EXPECT_EQ(enemy->hitPoints, 3);
@@ -178,7 +178,7 @@ TEST_F(Shots, ExpiringShotStillHits) {
 
 // Hits are only counted here; the enemy is destroyed by UpdateEnemies.
 TEST_F(Shots, EnemiesAreNotRemovedByShots) {
-  Enemy *enemy = PlaceEnemy(3, 0.0f, -100.0f);
+  Enemy *enemy = PlaceEnemy(SmallRock, 0.0f, -100.0f);
   enemy->hitPoints = 0;
   EnemyCount = 1;
   PlaceShot(0.0f, -101.0f, 0.0f, 0.0f);

@@ -47,12 +47,12 @@ class WorldSounds : public WorldTest {
 };
 
 TEST_F(WorldSounds, HitAndKillPlayThroughTheService) {
-  PlaceEnemy(4, 0.0f, -100.0f);
+  PlaceEnemy(Orb, 0.0f, -100.0f);
   PlaceShot(0.0f, -101.0f, 0.0f, 0.0f);
   ASSERT_EQ(BusySoundChannels(), 0);
   UpdateShots();
   EXPECT_EQ(BusySoundChannels(), 1);
-  PlaceEnemy(3, 0.0f, 0.0f);  // touches the ship
+  PlaceEnemy(SmallRock, 0.0f, 0.0f);  // touches the ship
   UpdateEnemies();
   EXPECT_EQ(BusySoundChannels(), 2);
 }

@@ -94,7 +94,7 @@ TEST_F(WorldMotion, EveryKindMovesAgainstTheHeading) {
     small->size = 1;
     Star *large = AddRecord<Star>(StarList);
     large->size = 3;
-    Enemy *enemy = PlaceEnemy(4, 500.0f, 500.0f);
+    Enemy *enemy = PlaceEnemy(Orb, 500.0f, 500.0f);
     enemy->spin = 0.0f;
     SpawnSpark(0, 0, 50, 1, 0.01f, 0, 0, 1, 1, 1);
     SpawnDebris(0, 0, 70, 40, 0.8f, -0.03f, 0, 0, 1, 0);
@@ -171,7 +171,7 @@ TEST_F(WorldMotion, OnlyStarsAndEnemiesAreWrapped) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
     Star *star = AddRecord<Star>(StarList);
     *star = Star{c.x, c.y, 1};
-    Enemy *enemy = PlaceEnemy(4, c.x, c.y);
+    Enemy *enemy = PlaceEnemy(Orb, c.x, c.y);
     Shot *shot = PlaceShot(c.x, c.y - 1.0f, 0, 0);  // the shot's own step is +1 in y
     SpawnSpark(c.x, c.y, 50, 1, 0.01f, 0, 0, 1, 1, 1);
     SpawnDebris(c.x, c.y, 70, 40, 0.8f, -0.03f, 0, 0, 1, 0);
@@ -199,7 +199,7 @@ TEST_F(WorldMotion, OnlyStarsAndEnemiesAreWrapped) {
 
 TEST_F(WorldMotion, ClearingEmptiesEveryListButTheStars) {
   PopulateStars();
-  for (int32_t i = 0; i < 5; i++) SpawnEnemy(1 + i % 4, 100 * i, 0);
+  for (int32_t i = 0; i < 5; i++) SpawnEnemy(LargeRock + i % 4, 100 * i, 0);
   FireWeapon(4);
   SpawnSpark(0, 0, 50, 1, 0.01f, 0, 0, 1, 1, 1);
   SpawnDebris(0, 0, 70, 40, 0.8f, -0.03f, 0, 0, 1, 0);
