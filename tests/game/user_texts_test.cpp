@@ -12,11 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "base/state.h"
 #include "data/sound_presets.h"
 #include "game/levels.h"
+#include "game/startup.h"
 #include "gfx/font.h"
 #include "gfx/textures.h"
 #include "sound/sound_service.h"
+#include "world/enemies.h"
+#include "world/world.h"
 
 namespace {
 
@@ -55,6 +59,40 @@ int32_t NumberOf(std::string word) {
   return std::isdigit(static_cast<unsigned char>(word[0])) ? std::stoi(word) : -1;
 }
 
+// What the game does, counted by playing it out on a still world (no
+// frame time, no ship motion), far from the ship: the kills one enemy of
+// a type takes until nothing is left of it, and the hits it takes to be
+// destroyed.
+int32_t KillsToClear(int32_t type) {
+  ResetGameState();
+  SpawnEnemy(type, 500, 500);
+  const SoundStarter starter = WorldStartSound;
+  static int32_t kills;
+  kills = 0;
+  WorldStartSound = [](int32_t number, int32_t) { kills += number == EnemyDestroyedSound; };
+  for (int32_t pass = 0; pass < 100 && EnemyList->Count() > 0; pass++) {
+    EnemyList->Reset();
+    while (Enemy *enemy = static_cast<Enemy *>(EnemyList->Next())) enemy->hitPoints = -1;
+    UpdateEnemies();
+  }
+  WorldStartSound = starter;
+  ResetGameState();
+  return kills;
+}
+
+int32_t HitsToDestroy(int32_t type) {
+  ResetGameState();
+  SpawnEnemy(type, 500, 500);
+  int32_t hits = 0;
+  while (hits < 100 && EnemyCount == 1) {
+    static_cast<Enemy *>(EnemyList->Current())->hitPoints--;
+    hits++;
+    UpdateEnemies();
+  }
+  ResetGameState();
+  return hits;
+}
+
 struct StatedCount {
   const char *what;
   std::string pattern;  // every group is a number that must equal count
@@ -72,7 +110,10 @@ const StatedCount StatedCounts[] = {
 };
 
 TEST(UserTexts, EveryCountTheyStateIsTheGamesOwn) {
-  for (const StatedCount &stated : StatedCounts) {
+  std::vector<StatedCount> counts(std::begin(StatedCounts), std::end(StatedCounts));
+  counts.push_back({"kills of a large rock", "\\b" + Number + " kills\\b", KillsToClear(LargeRock), true});
+  counts.push_back({"hits on an orb", "\\borbs take " + Number + " hits\\b", HitsToDestroy(Orb), true});
+  for (const StatedCount &stated : counts) {
     SCOPED_TRACE(stated.what);
     const std::regex pattern(stated.pattern, std::regex::icase);
     int32_t found = 0;
