@@ -34,6 +34,7 @@
 #include "world/enemies.h"
 #include "world/particles.h"
 #include "world/shots.h"
+#include "world/stars.h"
 #include "world/world.h"
 
 namespace {
@@ -215,6 +216,18 @@ std::string TableText(const std::vector<Shown> &shown) {
   return text + "// clang-format on\n";
 }
 
+// Start-up draws from the random source for every noise sound before it
+// places the stars; placed again from a seed of their own, they (and all
+// that is drawn from the source after them) no longer move when a sound, or
+// any other draw, is added to start-up.
+constexpr uint64_t StarSeed = 20261218;
+void PlaceStarsFromTheirOwnSeed() {
+  delete StarList;
+  StarList = new EntityList(sizeof(Star));
+  SeedRandom(StarSeed);
+  PopulateStars();
+}
+
 class ScreenPixelsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -226,6 +239,7 @@ class ScreenPixelsTest : public ::testing::Test {
     SetClockSource(StepClock);
     SeedRandom(20261218);
     StartUp();  // exits when there is no window to draw in
+    PlaceStarsFromTheirOwnSeed();
     window = FindWindow(server->name, "Zorvantike");
   }
   // Off the server before it goes.
