@@ -555,6 +555,10 @@ TEST_F(ReplayTest, TheWholeGameDrawsAndSoundsAsRecorded) {
     same = same && differences.empty() && ExpectedFrameMarks[index] == stages[static_cast<size_t>(index)].marks;
   }
   if (!same) ADD_FAILURE() << FirstDifference(stages) << GoldenHint;
+  if (same) {
+    EXPECT_EQ(StagesText(stages), PinnedFileText("tests/game/replay_stages.inc")) << "written otherwise than pinned";
+    EXPECT_EQ(FramesText(stages), PinnedFileText("tests/game/replay_frames.inc")) << "written otherwise than pinned";
+  }
   // Back to the title: it draws as it did before the game.
   EXPECT_EQ(stages[6].got.draws, stages[0].got.draws);
   EXPECT_EQ(Level, 0);

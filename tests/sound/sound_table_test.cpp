@@ -100,18 +100,27 @@ TEST(SoundTableRows, OneRowForEachPresetAndNoOther) {
     EXPECT_EQ(presets, 1) << "the row of sound " << row.soundId << " names no preset";
     EXPECT_EQ(rows, 1) << "sound " << row.soundId << " has " << rows << " rows";
   }
-  if (GoldenDir().empty()) return;
   std::string table =
       "// The sound table of tests/sound/sound_table_test.cpp: sound number, samples\n"
       "// after the trim, FNV-1a 64 of the sample bytes. Written by `make goldens`.\n"
       "// clang-format off\n";
+  bool allPinned = true;
   for (const SoundPresetEntry &entry : GameSoundPresets) {
     const std::vector<uint8_t> image = SeededImage(entry.soundId);
     ASSERT_GE(image.size(), static_cast<size_t>(WavHeaderSize)) << entry.name;
-    table += RowText(Measured(entry.soundId, image), entry.name) + "\n";
+    const SoundRow got = Measured(entry.soundId, image);
+    const SoundRow *row = RowOf(entry.soundId);
+    allPinned = allPinned && row && row->samples == got.samples && row->checksum == got.checksum;
+    table += RowText(got, entry.name) + "\n";
   }
   table += "// clang-format on\n";
-  EXPECT_TRUE(WriteGoldenFile("sound_table.inc", table)) << GoldenDir();
+  if (!GoldenDir().empty()) {
+    EXPECT_TRUE(WriteGoldenFile("sound_table.inc", table)) << GoldenDir();
+  }
+  // Rows that all hold are written as they stand in the file.
+  if (allPinned) {
+    EXPECT_EQ(table, PinnedFileText("tests/sound/sound_table.inc")) << "written otherwise than pinned";
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 // Named by every failure of a pinned table.
@@ -25,4 +26,12 @@ inline bool WriteGoldenFile(const std::string &name, const std::string &text) {
   std::ofstream out(GoldenDir() + "/" + name, std::ios::binary | std::ios::trunc);
   out << text;
   return static_cast<bool>(out.flush());
+}
+
+// A pinned table's file as it is in the sources (path from the top of the
+// tree). A test that passes checks that the table it would write is this
+// text, so that make goldens shows only what really changed.
+inline std::string PinnedFileText(const std::string &path) {
+  std::ifstream in(std::string(ZORVANTIKE_SOURCE_DIR) + "/" + path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

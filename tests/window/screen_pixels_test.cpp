@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -350,6 +351,9 @@ TEST_F(ScreenPixelsTest, EveryScreenDrawsTheSamePixelsAsAlways) {
   }
   if (!GoldenDir().empty()) {
     EXPECT_TRUE(WriteGoldenFile("screen_pixels.inc", TableText(shown))) << GoldenDir();
+  }
+  if (!HasFailure()) {
+    EXPECT_EQ(TableText(shown), PinnedFileText("tests/window/screen_pixels.inc")) << "written otherwise than pinned";
   }
 }
 
