@@ -79,9 +79,49 @@ write_tables() {
   fi
 }
 
-# Copies a fresh table over the pinned one, printing what changed.
+# What changed in replay_frames.inc, stage by stage: which frames differ.
+# A stage is the "// name" comment before its first string of marks.
+summarise_marks() {
+  awk 'FNR == 1 { file++; comment = "" }
+       /^\/\/ / { comment = substr($0, 4); next }
+       /^"/ { if (comment != "") { name = comment; comment = ""; if (!(name in seen)) { seen[name] = 1; order[++n] = name } }
+              gsub(/"/, ""); marks[file, name] = marks[file, name] $0; next }
+       { comment = "" }
+       END {
+         for (s = 1; s <= n; s++) {
+           name = order[s]; before = marks[1, name]; now = marks[2, name]; differ = 0; first = -1
+           longer = length(before) > length(now) ? length(before) : length(now)
+           for (i = 1; i <= longer; i++)
+             if (substr(before, i, 1) != substr(now, i, 1)) { differ++; if (first < 0) first = i - 1 }
+           if (differ == 0) printf "    %s: the same %d frames\n", name, length(now)
+           else printf "    %s: %d of %d frames differ (%d before), the first at frame %d (from 0)\n",
+                       name, differ, length(now), length(before), first
+         }
+       }' "$1" "$2"
+}
+
+# What changed in screen_pixels.inc: each checksum that moved, by screen
+# and build (the rows are {"screen", {"column", ...}}).
+summarise_screens() {
+  awk -F '"' -v names="${title[native]}|${title[classic]}|${title[i386]}|${title[i386-classic]}" '
+       BEGIN { split(names, column, "|") }
+       FNR == 1 { file++ }
+       /^\{"/ { if (!($2 in seen)) { seen[$2] = 1; order[++n] = $2 }
+               for (c = 1; c <= 4; c++) sum[file, $2, c] = $(2 * c + 2) }
+       END {
+         for (s = 1; s <= n; s++)
+           for (c = 1; c <= 4; c++)
+             if (sum[1, order[s], c] != sum[2, order[s], c])
+               printf "    %s on %s: %s -> %s\n", order[s], column[c],
+                      sum[1, order[s], c] == "" ? "(none)" : sum[1, order[s], c],
+                      sum[2, order[s], c] == "" ? "(none)" : sum[2, order[s], c]
+       }' "$1" "$2"
+}
+
+# Copies a fresh table over the pinned one, printing what changed: the
+# lines, or with a summariser its account.
 install_table() {
-  local name=$1 pinned=$2
+  local name=$1 pinned=$2 summarise=${3:-}
   if [ ! -s "$fresh/$name" ]; then
     echo "  $pinned: not written; the test's output ($fresh.log) ends:" >&2
     tail -n 15 "$fresh.log" | sed 's/^/    /' >&2
@@ -93,16 +133,22 @@ install_table() {
   fi
   local lines
   lines=$(diff "$pinned" "$fresh/$name" | grep -c '^[<>]' || true)
-  echo "  $pinned: changed ($lines lines; - before, + now):"
-  { diff -U0 "$pinned" "$fresh/$name" || true; } | tail -n +3 | grep -v '^@@' | head -n 40 | sed 's/^/    /'
-  [ "$lines" -le 40 ] || echo "    ..."
+  if [ -n "$summarise" ]; then
+    echo "  $pinned: changed ($lines lines):"
+    "$summarise" "$pinned" "$fresh/$name"
+  else
+    echo "  $pinned: changed ($lines lines; - before, + now):"
+    # sed, not head: it reads to the end, so diff never writes to a closed pipe.
+    { diff -U0 "$pinned" "$fresh/$name" || true; } | tail -n +3 | grep -v '^@@' | sed -n '1,40s/^/    /p'
+    [ "$lines" -le 40 ] || echo "    ... ($((lines - 40)) more)"
+  fi
   cp "$fresh/$name" "$pinned"
 }
 
 echo "== replay: rows and frame marks, on ${title[native]}"
 write_tables native game_tests "$replay_filter" || exit 1
 install_table replay_stages.inc tests/game/replay_stages.inc
-install_table replay_frames.inc tests/game/replay_frames.inc
+install_table replay_frames.inc tests/game/replay_frames.inc summarise_marks
 
 echo "== sound table, on ${title[native]}"
 write_tables native sound_tests "$sound_filter" || exit 1
@@ -118,7 +164,7 @@ for leg in "${legs[@]}"; do
     skipped+=("$leg")
     continue
   fi
-  install_table screen_pixels.inc tests/window/screen_pixels.inc
+  install_table screen_pixels.inc tests/window/screen_pixels.inc summarise_screens
 done
 
 echo "== every build against the tables as they are now"
