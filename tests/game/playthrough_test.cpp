@@ -179,6 +179,9 @@ constexpr int32_t FrameLimit = 40000;  // a lost pilot: the level is cut short
 // then checks every other build against them. Regenerate them only for a
 // deliberate change of what the game draws or plays, named in the commit.
 // A row must hold on every build; one that differs is a fault to find first.
+// A build that must keep a difference of its platform's own (its libm's
+// sine, say) gets table files of its own, chosen by #if with the cause
+// named, and a stage of make goldens that writes them.
 const Stage ExpectedStages[ReplayStages] = {
 #include "replay_stages.inc"
 };
@@ -554,8 +557,9 @@ TEST_F(ReplayTest, TheWholeGameDrawsAndSoundsAsRecorded) {
     EXPECT_TRUE(differences.empty()) << StageNames[index] << " differs (expected -> got):\n" << differences;
     same = same && differences.empty() && ExpectedFrameMarks[index] == stages[static_cast<size_t>(index)].marks;
   }
-  if (!same) ADD_FAILURE() << FirstDifference(stages) << GoldenHint;
-  if (same) {
+  if (!same) {
+    ADD_FAILURE() << FirstDifference(stages) << GoldenHint;
+  } else {
     EXPECT_EQ(StagesText(stages), PinnedFileText("tests/game/replay_stages.inc")) << "written otherwise than pinned";
     EXPECT_EQ(FramesText(stages), PinnedFileText("tests/game/replay_frames.inc")) << "written otherwise than pinned";
   }
