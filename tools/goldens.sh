@@ -94,7 +94,7 @@ summarise_marks() {
            for (i = 1; i <= longer; i++)
              if (substr(before, i, 1) != substr(now, i, 1)) { differ++; if (first < 0) first = i - 1 }
            if (differ == 0) printf "    %s: the same %d frames\n", name, length(now)
-           else printf "    %s: %d of %d frames differ (%d before), the first at frame %d (from 0)\n",
+           else printf "    %s: %d of %d frames differ (%d before), the first is frame %d (from 0)\n",
                        name, differ, length(now), length(before), first
          }
        }' "$1" "$2"
@@ -184,7 +184,7 @@ for leg in "${legs[@]}"; do
       break
     else
       echo "  $leg, $program: DIFFERS; $log:"
-      grep -A4 'Failure$' "$log" | head -n 30 | sed 's/^/    /'
+      { grep -A4 'Failure$' "$log" || true; } | sed -n '1,30s/^/    /p'
       disagree+=("$leg $program")
     fi
   done
