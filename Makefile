@@ -204,3 +204,16 @@ endif
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(CLASSIC_BUILD) $(I386_BUILD) $(I386_CLASSIC_BUILD) $(DEB_BUILD) $(DEB_I386_BUILD)
+
+# `make goldens`: every pinned table of the tests written afresh from what
+# the builds draw and play now (tools/goldens.sh): the replay's rows and
+# frame marks and the sound table from the native build, each build's
+# column of the screen checksums from the builds make test builds (the
+# 32-bit ones on x86-64), printing what changed stage by stage; then every
+# build is checked against them. Only for a deliberate change, named in the
+# commit.
+.PHONY: goldens
+
+goldens: test-deps $(if $(filter amd64,$(DEB_NATIVE)),i386-deps)
+	BUILD=$(BUILD) CLASSIC_BUILD=$(CLASSIC_BUILD) I386_BUILD=$(I386_BUILD) \
+	  I386_CLASSIC_BUILD=$(I386_CLASSIC_BUILD) JOBS=$(JOBS) tools/goldens.sh

@@ -3,9 +3,11 @@
 # machine keeps its sdl12-compat: the classic library's packages are only
 # unpacked into the build folder) and runs the whole suite on it, natively
 # or as 32-bit x86 (i386: the :i386 packages and cmake/i386-linux.cmake).
-#   tests/with_classic_sdl.sh BUILD_DIR [JOBS] [native|i386]
+# With a command after "--", that runs in the build folder on the classic
+# library instead of the suite (make goldens runs single tests so).
+#   tests/with_classic_sdl.sh BUILD_DIR [JOBS] [native|i386] [-- COMMAND...]
 set -euo pipefail
-usage="usage: with_classic_sdl.sh BUILD_DIR [JOBS] [native|i386]"
+usage="usage: with_classic_sdl.sh BUILD_DIR [JOBS] [native|i386] [-- COMMAND...]"
 build=$(realpath -m "${1:?$usage}")
 jobs=${2:-2}
 arch=${3:-native}
@@ -51,4 +53,9 @@ PKG_CONFIG_LIBDIR="$libs/pkgconfig" cmake -S "$source_dir" -B "$build" "${toolch
   -DZORVANTIKE_TESTS=ON -DZORVANTIKE_WERROR=ON
 cmake --build "$build" -j "$jobs"
 grep -q "$sdl/root/usr/include/SDL" "$build/CMakeCache.txt"  # really built on the classic headers
-cd "$build" && ctest --output-on-failure -j "$jobs"
+cd "$build"
+if [ "${4:-}" = "--" ]; then
+  shift 4
+  exec "$@"
+fi
+ctest --output-on-failure -j "$jobs"

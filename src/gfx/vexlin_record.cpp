@@ -54,11 +54,29 @@ int32_t VXTextureEdge(int32_t handle) {
   return Textures[static_cast<size_t>(handle) - 1].edge;
 }
 
-std::vector<VXCall> VXRecordedCallsNamed(const std::string &name) {
+bool VXCallMatches(const VXCall &call, const std::string &name, const std::vector<double> &leadingArgs) {
+  if (call.name != name || call.args.size() < leadingArgs.size()) return false;
+  for (size_t i = 0; i < leadingArgs.size(); i++)
+    if (call.args[i] != leadingArgs[i]) return false;
+  return true;
+}
+
+std::vector<VXCall> VXRecordedCallsNamed(const std::string &name, const std::vector<double> &leadingArgs) {
   std::vector<VXCall> found;
   for (const VXCall &call : Calls)
-    if (call.name == name) found.push_back(call);
+    if (VXCallMatches(call, name, leadingArgs)) found.push_back(call);
   return found;
+}
+
+int32_t VXCallIndex(const std::string &name, const std::vector<double> &leadingArgs, int32_t from) {
+  for (size_t i = from < 0 ? 0 : static_cast<size_t>(from); i < Calls.size(); i++)
+    if (VXCallMatches(Calls[i], name, leadingArgs)) return static_cast<int32_t>(i);
+  return -1;
+}
+
+const VXCall *VXFirstCall(const std::string &name, const std::vector<double> &leadingArgs) {
+  const int32_t at = VXCallIndex(name, leadingArgs);
+  return at < 0 ? nullptr : &Calls[static_cast<size_t>(at)];
 }
 
 void VXInit(int32_t width, int32_t height) { Record("VXInit", {double(width), double(height)}); }

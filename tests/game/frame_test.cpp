@@ -151,17 +151,21 @@ TEST_F(TitleTest, OneFrameDrawsTheSkeletonAndBothTexts) {
   ASSERT_EQ(calls.size(), 4u + 15u + 30u);
   const std::vector<std::string> skeleton = {"VXScreenMode2D", "VXCls", "VXPlotterReset", "VXRainbow"};
   for (size_t i = 0; i < skeleton.size(); i++) EXPECT_EQ(calls[i].name, skeleton[i]);
-  EXPECT_EQ(calls[3].args, (std::vector<double>{0, 0, 800, 600, 0.4f, 0.1f, 0.2f, 0.1f, 0.05f, 0.05f}));
+  const VXCall *background = VXFirstCall("VXRainbow");
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background->args, (std::vector<double>{0, 0, 800, 600, 0.4f, 0.1f, 0.2f, 0.1f, 0.05f, 0.05f}));
 
+  // The letters of both texts, in drawing order: the title, then the prompt.
+  const std::vector<VXCall> letters = VXRecordedCallsNamed("VXDrawTexture");
+  ASSERT_EQ(letters.size(), 15u + 30u);
   struct Text {
     size_t first, letters;
     double x, y, size;
   };
-  const Text texts[] = {{4, 15, 150, 110, 26}, {19, 30, 100, 400, 16}};
+  const Text texts[] = {{0, 15, 150, 110, 26}, {15, 30, 100, 400, 16}};
   for (const Text &text : texts) {
     for (size_t i = 0; i < text.letters; i++) {
-      const VXCall &call = calls[text.first + i];
-      ASSERT_EQ(call.name, "VXDrawTexture");
+      const VXCall &call = letters[text.first + i];
       ASSERT_EQ(call.args.size(), 9u);
       EXPECT_EQ(call.args[1], text.x + (i + 1) * text.size + 1);
       EXPECT_EQ(call.args[2], text.y);

@@ -65,20 +65,30 @@ TEST_F(PlayFrameTest, DrawsInTheOrderOfTheFrame) {
   for (size_t i = expected.size(); i + 1 < names.size(); i++) EXPECT_EQ(names[i], "VXDrawTexture");
   EXPECT_EQ(names.back(), "VXFlush");
 
-  const std::vector<VXCall> &calls = VXRecordedCalls();
-  EXPECT_EQ(calls[6].args, (std::vector<double>{400, 350, 0}));
-  EXPECT_EQ(calls[19].args, (std::vector<double>{901, 400, 350, 0, 32, 32, 1}));
-  EXPECT_EQ(calls[20].args, (std::vector<double>{0, 0, 800, 20, 0.5f, 0.3f, 0.4f, 0.5f}));
+  const VXCall *view = VXFirstCall("VXPlotterMove");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->args, (std::vector<double>{400, 350, 0}));
+  const VXCall *ship = VXFirstCall("VXDrawSprite", {double(ShipTexture)});
+  ASSERT_NE(ship, nullptr);
+  EXPECT_EQ(ship->args, (std::vector<double>{901, 400, 350, 0, 32, 32, 1}));
+  const VXCall *bar = VXFirstCall("VXRect2D");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->args, (std::vector<double>{0, 0, 800, 20, 0.5f, 0.3f, 0.4f, 0.5f}));
 }
 
 TEST_F(PlayFrameTest, TheViewTurnsWithTheShipButTheShipSpriteDoesNot) {
   FarEnemy();
   ShipAngle = 33.0f;
   StepFrame();
-  const std::vector<VXCall> &calls = VXRecordedCalls();
-  EXPECT_EQ(calls[7].name, "VXPlotterRotateZ");
-  EXPECT_EQ(calls[7].args[0], 33.0);
-  EXPECT_EQ(calls[19].args[3], 0.0);
+  const VXCall *turn = VXFirstCall("VXPlotterRotateZ");
+  ASSERT_NE(turn, nullptr);
+  EXPECT_EQ(turn->args, std::vector<double>{33});
+  // The enemy is drawn in the turned view, the ship after the view is reset.
+  const int32_t reset = VXCallIndex("VXPlotterReset", {}, VXCallIndex("VXPlotterLoad"));
+  const int32_t ship = VXCallIndex("VXDrawSprite", {double(ShipTexture)});
+  ASSERT_GE(reset, 0);
+  ASSERT_GT(ship, reset);
+  EXPECT_EQ(VXRecordedCalls()[static_cast<size_t>(ship)].args[3], 0.0);
 }
 
 TEST_F(PlayFrameTest, StatusBarShowsScoreEnemiesAndLevel) {
@@ -100,11 +110,19 @@ TEST_F(PlayFrameTest, StatusBarShowsScoreEnemiesAndLevel) {
     VXClearRecording();
     DrawStatusBar();
     EXPECT_EQ(TextsDrawn(16), c.texts);
-    const std::vector<VXCall> &calls = VXRecordedCalls();
-    // "SCORE:" at x 10, "ENEMYS:" at 300, "LEVEL:" at 650, all on y 1.
-    EXPECT_EQ(calls[1].args[1], 10 + 16 + 1);
-    EXPECT_EQ(calls[1].args[2], 1);
-    EXPECT_EQ(calls[1 + c.texts[0].size()].args[1], 300 + 16 + 1);
+    // "SCORE:" at x 10, "ENEMYS:" at 300, "LEVEL:" at 650, all on y 1: the
+    // letters S, N and L each first appear in one of them (first, second
+    // and first letter), and the letter handles are the character codes.
+    struct Letter {
+      char letter;
+      double x;
+    };
+    for (const Letter &letter : {Letter{'S', 10 + 16 + 1}, Letter{'N', 300 + 2 * 16 + 1}, Letter{'L', 650 + 16 + 1}}) {
+      const VXCall *drawn = VXFirstCall("VXDrawTexture", {double(letter.letter)});
+      ASSERT_NE(drawn, nullptr) << letter.letter;
+      EXPECT_EQ(drawn->args[1], letter.x) << letter.letter;
+      EXPECT_EQ(drawn->args[2], 1) << letter.letter;
+    }
   }
 }
 

@@ -24,6 +24,7 @@
 #include "gfx/font.h"
 #include "gfx/textures.h"
 #include "sound/sound_service.h"
+#include "support/golden.h"
 
 namespace {
 
@@ -166,29 +167,18 @@ constexpr int32_t TitleFrames = 40;    // the left button goes down after frame 
 constexpr int32_t UpgradeFrames = 12;  // Return goes down after the 12th upgrade frame
 constexpr int32_t FrameLimit = 40000;  // a lost pilot: the level is cut short
 
-// The expected replay. ZORVANTIKE_REPLAY_UPDATE=1 prints these rows and the
-// frame marks of replay_frames.inc ready to paste; regenerate them only for
-// a deliberate change of what the game draws or plays, named in the commit.
+// The expected replay: its rows in replay_stages.inc, its frame marks in
+// replay_frames.inc. With ZORVANTIKE_GOLDEN_DIR set the test writes both as
+// this build plays them; `make goldens` does that on the native build and
+// then checks every other build against them. Regenerate them only for a
+// deliberate change of what the game draws or plays, named in the commit.
 // A row must hold on every build; one that differs is a fault to find first.
-// A build that keeps a difference of its platform's own (its libm's sine,
-// say) gets its rows next to these, with the cause named:
-//   #if defined(__i386__)  // why
-//       {"level 1", ...},
-//   #else
-//       {"level 1", ...},
-//   #endif
-// and its marks in a replay_frames file of its own, chosen the same way.
-// clang-format off
+// A build that must keep a difference of its platform's own (its libm's
+// sine, say) gets table files of its own, chosen by #if with the cause
+// named, and a stage of make goldens that writes them.
 const Stage ExpectedStages[ReplayStages] = {
-    {"title", 40, 0x5a7c3d2ae09a14a5ull, 0xcbf29ce484222325ull, 0, 0, 4, 0, 0, 0, 0, 201},
-    {"level 1", 176, 0x7dd902b61d575bdbull, 0x597fc7017efe71d7ull, 26, 10, 25004, 0, 32, 20, 6, 201},
-    {"level 2", 1190, 0x0f4ab61b8c667f81ull, 0x6df0c7db14248e36ull, 234, 290, 26004, 0, 22, 48, 20, 201},
-    {"level 3", 2282, 0x0777e60ba8f6ef93ull, 0xb32f5f23a2eab0f5ull, 495, 690, 27004, 0, 33, 20, 6, 201},
-    {"level 4", 2542, 0x9f2f8a2761f3b006ull, 0x0363c1e95f8968d7ull, 548, 1340, 32004, 0, 26, 28, 16, 201},
-    {"level 5", 4642, 0xb77246f799197feeull, 0x7a07af6d2c248f57ull, 1196, 3090, 37004, 0, 29, 40, 20, 201},
-    {"title again", 40, 0x5a7c3d2ae09a14a5ull, 0xcbf29ce484222325ull, 0, 3090, 37004, 0, 0, 0, 0, 201},
+#include "replay_stages.inc"
 };
-// clang-format on
 
 // One mark a frame of each stage: six bits of the stage's running digest
 // after that frame. Every mark after a difference is a fresh draw, so the
@@ -445,18 +435,27 @@ int32_t FirstDifferingFrame(const std::string &expected, const std::string &got)
   return expected.size() == got.size() ? -1 : static_cast<int32_t>(shorter);
 }
 
-void PrintUpdate(const std::vector<StageRun> &stages) {
-  std::printf("// Rows of ExpectedStages:\n");
-  for (const StageRun &stage : stages) std::printf("    %s\n", RowText(stage.got).c_str());
-  std::printf("// replay_frames.inc:\n");
-  std::printf("// The frame marks of the replay, one string a stage; printed by the replay\n"
-              "// test with ZORVANTIKE_REPLAY_UPDATE=1.\n");
+// The two tables as this build plays them, in the form of their files.
+std::string StagesText(const std::vector<StageRun> &stages) {
+  std::string text =
+      "// The rows of the replay (tests/game/playthrough_test.cpp), one a stage:\n"
+      "// name, frames, draws and sounds digests, sound starts, score, credits and\n"
+      "// the list sizes after its last frame. Written by `make goldens`.\n"
+      "// clang-format off\n";
+  for (const StageRun &stage : stages) text += RowText(stage.got) + "\n";
+  return text + "// clang-format on\n";
+}
+
+std::string FramesText(const std::vector<StageRun> &stages) {
+  std::string text =
+      "// The frame marks of the replay, one string a stage. Written by\n"
+      "// `make goldens`.\n";
   for (const StageRun &stage : stages) {
-    std::printf("// %s\n", stage.got.name);
-    for (size_t at = 0; at < stage.marks.size(); at += 72)
-      std::printf("\"%s\"\n", stage.marks.substr(at, 72).c_str());
-    std::printf(",\n");
+    text += std::string("// ") + stage.got.name + "\n";
+    for (size_t at = 0; at < stage.marks.size(); at += 72) text += "\"" + stage.marks.substr(at, 72) + "\"\n";
+    text += ",\n";
   }
+  return text;
 }
 
 std::string FrameHeader(int32_t index, int32_t frame) {
@@ -529,7 +528,10 @@ TEST_F(ReplayTest, TheWholeGameDrawsAndSoundsAsRecorded) {
   ASSERT_EQ(WorldStartSound, &StartSound);  // so the watcher sees the world's sounds too
   const std::vector<StageRun> stages = PlayReplay();
   ASSERT_EQ(stages.size(), static_cast<size_t>(ReplayStages));
-  if (std::getenv("ZORVANTIKE_REPLAY_UPDATE")) PrintUpdate(stages);
+  if (!GoldenDir().empty()) {
+    EXPECT_TRUE(WriteGoldenFile("replay_stages.inc", StagesText(stages))) << GoldenDir();
+    EXPECT_TRUE(WriteGoldenFile("replay_frames.inc", FramesText(stages))) << GoldenDir();
+  }
   if (const char *asked = std::getenv("ZORVANTIKE_REPLAY_FRAME")) {
     int32_t index = 0, frame = 0;
     if (std::sscanf(asked, "%d:%d", &index, &frame) == 2 && index >= 0 && index < ReplayStages) {
@@ -544,7 +546,12 @@ TEST_F(ReplayTest, TheWholeGameDrawsAndSoundsAsRecorded) {
     EXPECT_TRUE(differences.empty()) << StageNames[index] << " differs (expected -> got):\n" << differences;
     same = same && differences.empty() && ExpectedFrameMarks[index] == stages[static_cast<size_t>(index)].marks;
   }
-  if (!same) ADD_FAILURE() << FirstDifference(stages);
+  if (!same) {
+    ADD_FAILURE() << FirstDifference(stages) << GoldenHint;
+  } else {
+    EXPECT_EQ(StagesText(stages), PinnedFileText("tests/game/replay_stages.inc")) << "written otherwise than pinned";
+    EXPECT_EQ(FramesText(stages), PinnedFileText("tests/game/replay_frames.inc")) << "written otherwise than pinned";
+  }
   // Back to the title: it draws as it did before the game.
   EXPECT_EQ(stages[6].got.draws, stages[0].got.draws);
   EXPECT_EQ(Level, 0);

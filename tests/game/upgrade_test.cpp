@@ -217,11 +217,17 @@ TEST_F(UpgradeTest, DrawsInTheOrderOfTheFrame) {
   for (size_t i = before.size(); i < names.size() - after.size(); i++) {
     EXPECT_NE(names[i], "VXPlotterReset") << "the stars are drawn in the turned view";
   }
-  EXPECT_EQ(VXRecordedCallsNamed("VXPlotterMove")[0].args, (std::vector<double>{400, 350, 0}));
-  EXPECT_EQ(VXRecordedCallsNamed("VXPlotterRotateZ")[0].args, (std::vector<double>{21}));
-  const std::vector<VXCall> widths = VXRecordedCallsNamed("VXLineSize");
-  EXPECT_EQ(widths[0].args, (std::vector<double>{3}));
-  EXPECT_EQ(widths[1].args, (std::vector<double>{1}));
+  const VXCall *move = VXFirstCall("VXPlotterMove");
+  const VXCall *turn = VXFirstCall("VXPlotterRotateZ");
+  ASSERT_NE(move, nullptr);
+  ASSERT_NE(turn, nullptr);
+  EXPECT_EQ(move->args, (std::vector<double>{400, 350, 0}));
+  EXPECT_EQ(turn->args, (std::vector<double>{21}));
+  // The shadow border is drawn 3 wide, and the width goes back to 1 after it.
+  const int32_t border = VXCallIndex("VXShadowBorder2D");
+  ASSERT_GE(border, 1);
+  EXPECT_EQ(VXCallIndex("VXLineSize", {3}), border - 1);
+  EXPECT_EQ(VXCallIndex("VXLineSize", {1}, border), border + 1);
 }
 
 TEST_F(UpgradeTest, TheStarsDriftBehindTheScreen) {

@@ -86,6 +86,45 @@ TEST_F(RecordingLayer, CallsNamedPicksOneKindInOrder) {
   EXPECT_THAT(points[1].args, ElementsAre(4, 5));
 }
 
+// Found by name and leading arguments, wherever they stand in the log.
+TEST_F(RecordingLayer, CallsAreFoundByNameAndLeadingArguments) {
+  VXDrawSprite(7, 1.0f, 2.0f, 0.0f, 32.0f, 32.0f, 1.0f);
+  VXPlotterReset();
+  VXDrawSprite(9, 3.0f, 4.0f, 0.0f, 16.0f, 16.0f, 1.0f);
+  VXDrawSprite(7, 5.0f, 6.0f, 0.0f, 32.0f, 32.0f, 0.5f);
+  struct Case {
+    const char *name;
+    std::vector<double> leading;
+    int32_t firstAt, count;
+  };
+  const Case cases[] = {
+      {"VXDrawSprite", {}, 0, 3},
+      {"VXDrawSprite", {9}, 2, 1},
+      {"VXDrawSprite", {7}, 0, 2},
+      {"VXDrawSprite", {7, 5}, 3, 1},
+      {"VXDrawSprite", {8}, -1, 0},
+      {"VXPlotterReset", {}, 1, 1},
+      {"VXPlotterReset", {0}, -1, 0},  // more leading arguments than the call has
+      {"VXDrawTexture", {}, -1, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << " " << c.leading.size());
+    EXPECT_EQ(VXCallIndex(c.name, c.leading), c.firstAt);
+    EXPECT_EQ(VXRecordedCallsNamed(c.name, c.leading).size(), static_cast<size_t>(c.count));
+    const VXCall *first = VXFirstCall(c.name, c.leading);
+    if (c.firstAt < 0) {
+      EXPECT_EQ(first, nullptr);
+    } else {
+      EXPECT_EQ(first, &VXRecordedCalls()[static_cast<size_t>(c.firstAt)]);
+    }
+  }
+  // From a position on: the next match at or after it.
+  EXPECT_EQ(VXCallIndex("VXDrawSprite", {7}, 1), 3);
+  EXPECT_EQ(VXCallIndex("VXDrawSprite", {7}, 3), 3);
+  EXPECT_EQ(VXCallIndex("VXDrawSprite", {7}, 4), -1);
+  EXPECT_EQ(VXCallIndex("VXDrawSprite", {}, -5), 0);
+}
+
 TEST_F(RecordingLayer, CatchesCountHandlesFromOneAndCopyThePixels) {
   std::vector<uint8_t> ship = Numbered(4096);
   const std::vector<uint8_t> font = Numbered(15360);

@@ -2,15 +2,21 @@
 // frames drawn through OpenGL (Mesa) in this process, with the random source
 // seeded and a clock stepped by hand, so every run draws the same frames.
 // Each frame is read back from the window after its swap and compared, as
-// a checksum of all its pixels, with what the game has always drawn there.
-// A change inside the drawing layer that moves a single pixel shows here.
+// a checksum of all its pixels, with what the game has always drawn there
+// (screen_pixels.inc, written by `make goldens`). A change inside the
+// drawing layer that moves a single pixel shows here. Each screen that
+// matches is kept in the build folder (screen-pixels/reference/), so a
+// later failure can show it beside what that run drew.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "base/clock.h"
@@ -22,11 +28,14 @@
 #include "game/title.h"
 #include "game/upgrade.h"
 #include "sound/sound_service.h"
+#include "support/golden.h"
+#include "support/process.h"
 #include "support/screenshot.h"
 #include "support/virtual_display.h"
 #include "world/enemies.h"
 #include "world/particles.h"
 #include "world/shots.h"
+#include "world/stars.h"
 #include "world/world.h"
 
 namespace {
@@ -51,6 +60,175 @@ std::string Hex(uint64_t value) {
   return text;
 }
 
+// Through the classic SDL 1.2.15 some of these frames come out a few pixels
+// different (in the letters), with this drawing layer as with the one
+// before it: each library has its own column. The 32-bit x86 build makes
+// the same drawing calls (the replay test pins the game's calls), yet a few
+// frames with turned pictures land on other pixels there: the difference
+// lies below the drawing layer, in the 32-bit GL and Mesa libraries, so
+// that build has columns of its own.
+constexpr int32_t ScreenColumns = 4;
+const char *const ColumnNames[ScreenColumns] = {"x86-64 on sdl12-compat", "x86-64 on SDL 1.2.15",
+                                                "i386 on sdl12-compat", "i386 on SDL 1.2.15"};
+
+struct ExpectedScreen {
+  const char *what;  // screen-frame, as the walk below names it
+  const char *columns[ScreenColumns];
+};
+
+const ExpectedScreen ExpectedScreens[] = {
+#include "screen_pixels.inc"
+};
+
+int32_t ThisBuildsColumn() {
+  const SDL_version *linked = SDL_Linked_Version();
+  const bool classicSdl = linked->major == 1 && linked->minor == 2 && linked->patch < 50;
+#if defined(__i386__)
+  return 2 + classicSdl;
+#else
+  return classicSdl;
+#endif
+}
+
+const ExpectedScreen *ExpectedOf(const std::string &what) {
+  for (const ExpectedScreen &screen : ExpectedScreens)
+    if (what == screen.what) return &screen;
+  return nullptr;
+}
+
+// One frame of the walk, as the window showed it.
+struct Shown {
+  std::string screen;  // title, upgrade, play or busy
+  int32_t frame;       // counted from 1 within its screen
+  int32_t walkFrame;   // counted from 1 over the whole walk
+  std::string what;    // "play-45"
+  Image shot;
+  std::string checksum;
+};
+
+// This build's pictures: the screens of its last passing run and those of
+// a failure, beside the game it built.
+std::string PixelsDir() {
+  const std::string binary = ZORVANTIKE_BINARY;
+  return binary.substr(0, binary.rfind('/') + 1) + "screen-pixels";
+}
+
+std::string ReferencePath(const std::string &what, const std::string &checksum) {
+  return PixelsDir() + "/reference/" + what + "-" + checksum + ".png";
+}
+
+// The PNG writer stores its pixels unpacked; ImageMagick packs them to a
+// few per cent. When it cannot, the stored picture stays.
+bool WritePackedPng(const std::string &path, const Image &image) {
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  const std::string stored = path + ".stored.png";
+  if (!WritePng(stored, image)) return false;
+  const ProcessResult packed = RunProcess({"convert", stored, "-define", "png:compression-level=9", path});
+  if (packed.exitCode == 0) return std::filesystem::remove(stored, ignored);
+  std::filesystem::rename(stored, path, ignored);
+  return !ignored;
+}
+
+bool ReadPng(const std::string &path, Image &image) {
+  const ProcessResult result = RunProcess({"convert", path, "-depth", "8", "ppm:-"});
+  return result.exitCode == 0 && ParsePpm(result.out, image);
+}
+
+// A screen that matches becomes the reference of its checksum, in place of
+// any other picture of that screen.
+void KeepReference(const Shown &shown) {
+  const std::string path = ReferencePath(shown.what, shown.checksum);
+  std::error_code ignored;
+  if (std::filesystem::exists(path, ignored)) return;
+  for (const auto &entry : std::filesystem::directory_iterator(PixelsDir() + "/reference", ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.compare(0, shown.what.size() + 1, shown.what + "-") == 0) std::filesystem::remove(entry.path(), ignored);
+  }
+  WritePackedPng(path, shown.shot);
+}
+
+// Expected, actual and the pixels that differ (magenta, over the actual
+// picture dimmed), side by side; counts the pixels that differ.
+Image SideBySide(const Image &expected, const Image &actual, int64_t &differing) {
+  const int32_t width = std::max(expected.width, actual.width);
+  const int32_t height = std::max(expected.height, actual.height);
+  Image sheet = MakeImage(3 * width, height);
+  differing = 0;
+  for (int32_t y = 0; y < height; y++) {
+    for (int32_t x = 0; x < width; x++) {
+      const Rgb was = expected.Pixel(x, y), is = actual.Pixel(x, y);
+      sheet.SetPixel(x, y, was);
+      sheet.SetPixel(width + x, y, is);
+      const bool differs = was != is;
+      differing += differs;
+      sheet.SetPixel(2 * width + x, y,
+                     differs ? Rgb{255, 0, 255}
+                             : Rgb{static_cast<uint8_t>(is.r / 4), static_cast<uint8_t>(is.g / 4),
+                                   static_cast<uint8_t>(is.b / 4)});
+    }
+  }
+  return sheet;
+}
+
+// What a failure of one screen says, after writing its pictures.
+std::string ExplainDifference(const Shown &shown, const std::string &expected) {
+  std::string text = "screen " + shown.screen + ", frame " + std::to_string(shown.frame) + " (frame " +
+                     std::to_string(shown.walkFrame) + " of the walk) differs on " +
+                     ColumnNames[ThisBuildsColumn()] + ": got " + shown.checksum + ", expected " +
+                     (expected.empty() ? "(none pinned)" : expected) + "\n";
+  const std::string failed = PixelsDir() + "/failed/" + shown.what + ".png";
+  Image reference;
+  if (!expected.empty() && ReadPng(ReferencePath(shown.what, expected), reference)) {
+    int64_t differing = 0;
+    const Image sheet = SideBySide(reference, shown.shot, differing);
+    const bool written = WritePackedPng(failed, sheet);
+    text += "  " + std::to_string(differing) + " of " +
+            std::to_string(int64_t{shown.shot.width} * shown.shot.height) + " pixels differ";
+    if (reference.width != shown.shot.width || reference.height != shown.shot.height)
+      text += " (the sizes differ too: " + std::to_string(reference.width) + "x" + std::to_string(reference.height) +
+              " expected)";
+    text += written ? "; expected | actual | differences: " + failed + "\n" : "; " + failed + " cannot be written\n";
+  } else {
+    const bool written = WritePackedPng(failed, shown.shot);
+    text += "  no picture of the expected screen at hand (a passing run of this build keeps one in " + PixelsDir() +
+            "/reference); " + (written ? "this run's: " + failed : failed + " cannot be written") + "\n";
+  }
+  return text;
+}
+
+// The table with this build's column as this run drew it, the others as
+// they are, in the form of screen_pixels.inc.
+std::string TableText(const std::vector<Shown> &shown) {
+  std::string text = "// The screens' pixel checksums (tests/window/screen_pixels_test.cpp), a row\n"
+                     "// a screen, a column a build:";
+  for (int32_t column = 0; column < ScreenColumns; column++)
+    text += std::string(column ? "," : "") + (column % 2 ? " " : "\n//   ") + ColumnNames[column];
+  text += ".\n// Written by `make goldens`.\n// clang-format off\n";
+  for (const Shown &s : shown) {
+    const ExpectedScreen *pinned = ExpectedOf(s.what);
+    text += "{\"" + s.what + "\", {";
+    for (int32_t column = 0; column < ScreenColumns; column++) {
+      const std::string value = column == ThisBuildsColumn() ? s.checksum : pinned ? pinned->columns[column] : "";
+      text += std::string(column ? ", " : "") + "\"" + value + "\"";
+    }
+    text += "}},\n";
+  }
+  return text + "// clang-format on\n";
+}
+
+// Start-up draws from the random source for every noise sound before it
+// places the stars; placed again from a seed of their own, they (and all
+// that is drawn from the source after them) no longer move when a sound, or
+// any other draw, is added to start-up.
+constexpr uint64_t StarSeed = 20261218;
+void PlaceStarsFromTheirOwnSeed() {
+  delete StarList;
+  StarList = new EntityList(sizeof(Star));
+  SeedRandom(StarSeed);
+  PopulateStars();
+}
+
 class ScreenPixelsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -62,6 +240,7 @@ class ScreenPixelsTest : public ::testing::Test {
     SetClockSource(StepClock);
     SeedRandom(20261218);
     StartUp();  // exits when there is no window to draw in
+    PlaceStarsFromTheirOwnSeed();
     window = FindWindow(server->name, "Zorvantike");
   }
   // Off the server before it goes.
@@ -78,17 +257,16 @@ class ScreenPixelsTest : public ::testing::Test {
   }
 
   // The frame now on the window, as the player sees it.
-  static std::string ShownChecksum(const std::string &what) {
-    Image shot;
+  static void Grab(Shown &shown) {
     std::string error;
-    if (!GrabWindow(server->name, window, shot, &error)) {
-      ADD_FAILURE() << what << ": " << error;
-      return "";
+    if (!GrabWindow(server->name, window, shown.shot, &error)) {
+      ADD_FAILURE() << shown.what << ": " << error;
+      return;
     }
     if (const char *dir = std::getenv("ZORVANTIKE_SCREENSHOT_DIR")) {
-      WritePng(std::string(dir) + "/pixels-" + what + ".png", shot);
+      WritePng(std::string(dir) + "/pixels-" + shown.what + ".png", shown.shot);
     }
-    return Hex(Fnv1a(shot.rgb));
+    shown.checksum = Hex(Fnv1a(shown.shot.rgb));
   }
 
   static VirtualDisplay *server;
@@ -119,23 +297,25 @@ void LoadBusyLevel() {
 // level 1, play with the ship turning and firing into rocks placed in its
 // way (hits, sparks, splits, debris), then a crowded level 5.
 TEST_F(ScreenPixelsTest, EveryScreenDrawsTheSamePixelsAsAlways) {
-  struct Shown {
-    std::string what;
-    std::string checksum;
-  };
+  std::error_code ignored;
+  std::filesystem::remove_all(PixelsDir() + "/failed", ignored);  // the pictures of an earlier run's failure
   std::vector<Shown> shown;
-  auto frame = [&](const std::string &what, void (*draw)(), bool keep) {
+  int32_t walkFrame = 0;
+  auto frame = [&](const std::string &screen, int32_t index, void (*draw)(), bool keep) {
     NextFrameTime();
     draw();
-    if (keep) shown.push_back({what, ShownChecksum(what)});
+    walkFrame++;
+    if (!keep) return;
+    shown.push_back({screen, index, walkFrame, screen + "-" + std::to_string(index), {}, ""});
+    Grab(shown.back());
   };
 
-  frame("title-1", [] { TitleFrame(); }, true);
-  frame("title-2", [] { TitleFrame(); }, true);
+  frame("title", 1, [] { TitleFrame(); }, true);
+  frame("title", 2, [] { TitleFrame(); }, true);
 
   NewGame();
   ASSERT_TRUE(BeginLevel());
-  for (int32_t i = 1; i <= 8; i++) frame("upgrade-" + std::to_string(i), UpgradeFrame, i == 1 || i == 8);
+  for (int32_t i = 1; i <= 8; i++) frame("upgrade", i, UpgradeFrame, i == 1 || i == 8);
 
   BeginPlay();
   for (int32_t i = 0; i < 6; i++) SpawnEnemy(i % 2 ? 5 : 1, 40 * i - 100, -120 - 30 * i);
@@ -144,58 +324,36 @@ TEST_F(ScreenPixelsTest, EveryScreenDrawsTheSamePixelsAsAlways) {
   SpaceHeld = 1;
   for (int32_t i = 1; i <= 90; i++) {
     if (i == 40) LeftHeld = 0;
-    frame("play-" + std::to_string(i), PlayFrame, i == 1 || i % 15 == 0);
+    frame("play", i, PlayFrame, i == 1 || i % 15 == 0);
   }
   LeftHeld = UpHeld = SpaceHeld = 0;
 
   LoadBusyLevel();
-  for (int32_t i = 1; i <= 3; i++) frame("busy-" + std::to_string(i), PlayFrame, true);
+  for (int32_t i = 1; i <= 3; i++) frame("busy", i, PlayFrame, true);
 
-  // Through the classic SDL 1.2.15 some of these frames come out a few
-  // pixels different (in the letters), with this drawing layer as with the
-  // one before it: each library has its own column. The 32-bit x86 build
-  // makes the same drawing calls (the replay test pins the game's calls),
-  // yet a few frames with turned pictures land on other pixels there: the
-  // difference lies below the drawing layer, in the 32-bit GL and Mesa
-  // libraries, so that build has columns of its own. Each pair of columns:
-  // sdl12-compat over SDL 2, then SDL 1.2.15.
-  struct Expected {
-    const char *what;
-    const char *onX8664[2];
-    const char *onI386[2];
-  };
-  const Expected expected[] = {
-      {"title-1", {"0x026c34272667a152", "0x026c34272667a152"}, {"0x026c34272667a152", "0x026c34272667a152"}},
-      {"title-2", {"0x026c34272667a152", "0x026c34272667a152"}, {"0x026c34272667a152", "0x026c34272667a152"}},
-      {"upgrade-1", {"0x991a271ca391c07b", "0x948366efbb401769"}, {"0x991a271ca391c07b", "0x948366efbb401769"}},
-      {"upgrade-8", {"0x48be76155e632068", "0x4d3fbc348213c3be"}, {"0x48be76155e632068", "0x4d3fbc348213c3be"}},
-      {"play-1", {"0x873fbfbb11f682c2", "0x873fbfbb11f682c2"}, {"0x873fbfbb11f682c2", "0x873fbfbb11f682c2"}},
-      {"play-15", {"0xc2dfcdfb8fadec1d", "0xc2dfcdfb8fadec1d"}, {"0xc2dfcdfb8fadec1d", "0xc2dfcdfb8fadec1d"}},
-      {"play-30", {"0x036fe7b869f53ce1", "0x036fe7b869f53ce1"}, {"0x036fe7b869f53ce1", "0x036fe7b869f53ce1"}},
-      {"play-45", {"0xb571665c2f9270b6", "0xa33125c44f09b068"}, {"0xa33125c44f09b068", "0xa33125c44f09b068"}},
-      {"play-60", {"0x76d54423a91ccc77", "0x76d54423a91ccc77"}, {"0x76d54423a91ccc77", "0x76d54423a91ccc77"}},
-      {"play-75", {"0xe466414df2600547", "0xe466414df2600547"}, {"0xe466414df2600547", "0xe466414df2600547"}},
-      {"play-90", {"0x42907843262ed53d", "0x42907843262ed53d"}, {"0x42907843262ed53d", "0x42907843262ed53d"}},
-      {"busy-1", {"0x60b3dc75875f693f", "0x60b3dc75875f693f"}, {"0xa008e8c7a3891f33", "0x3b550b950e9cfeb0"}},
-      {"busy-2", {"0x85e15a61b776984b", "0x871cee4bbeab4893"}, {"0x383478eb13cf4d6c", "0x7dac5ed999e43304"}},
-      {"busy-3", {"0x25aaad0f05f32b03", "0x3288b9f125cdf7ea"}, {"0x40e144782a252eee", "0x40e144782a252eee"}},
-  };
-  const SDL_version *linked = SDL_Linked_Version();
-  const bool classicSdl = linked->major == 1 && linked->minor == 2 && linked->patch < 50;
-#if defined(__i386__)
-  const auto column = [&](const Expected &e) { return e.onI386[classicSdl]; };
-#else
-  const auto column = [&](const Expected &e) { return e.onX8664[classicSdl]; };
-#endif
-  EXPECT_EQ(shown.size(), sizeof expected / sizeof expected[0]);
-  for (size_t i = 0; i < shown.size() && i < sizeof expected / sizeof expected[0]; i++) {
-    EXPECT_EQ(shown[i].what, expected[i].what);
-    EXPECT_EQ(shown[i].checksum, column(expected[i])) << shown[i].what;
+  const int32_t column = ThisBuildsColumn();
+  for (const Shown &s : shown) {
+    const ExpectedScreen *pinned = ExpectedOf(s.what);
+    const std::string expected = pinned ? pinned->columns[column] : "";
+    if (!s.checksum.empty() && s.checksum == expected) {
+      KeepReference(s);
+      continue;
+    }
+    if (s.checksum.empty()) continue;  // not grabbed: reported above
+    ADD_FAILURE() << ExplainDifference(s, expected) << (pinned ? "" : "  screen_pixels.inc has no row for it\n")
+                  << GoldenHint;
   }
-  // What this run drew, for a deliberate change of the art.
-  if (HasFailure()) {
-    std::printf("SDL %d.%d.%d drew:\n", linked->major, linked->minor, linked->patch);
-    for (const Shown &s : shown) std::printf("      {\"%s\", \"%s\"},\n", s.what.c_str(), s.checksum.c_str());
+  for (const ExpectedScreen &pinned : ExpectedScreens) {
+    bool drawn = false;
+    for (const Shown &s : shown) drawn = drawn || s.what == pinned.what;
+    EXPECT_TRUE(drawn) << "screen_pixels.inc pins " << pinned.what << ", which the walk no longer shows; "
+                       << GoldenHint;
+  }
+  if (!GoldenDir().empty()) {
+    EXPECT_TRUE(WriteGoldenFile("screen_pixels.inc", TableText(shown))) << GoldenDir();
+  }
+  if (!HasFailure()) {
+    EXPECT_EQ(TableText(shown), PinnedFileText("tests/window/screen_pixels.inc")) << "written otherwise than pinned";
   }
 }
 
