@@ -37,10 +37,10 @@ bool TakeEvent() { return SDL_PollEvent(&EventRecord) != 0; }
 
 int32_t PollKeyDown(SDLKey key) {
   TakeEvent();
-  return EventRecord.type == SDL_KEYDOWN && EventRecord.key.keysym.sym == key ? 1 : 0;
+  return EventRecord.type == SDL_KEYDOWN && EventRecord.key.keysym.sym == key ? PollMatched : -1;
 }
 
 int32_t PollMouseUp(int32_t button) {
   TakeEvent();
-  return EventRecord.type == SDL_MOUSEBUTTONUP && EventRecord.button.button == button ? 1 : 0;
+  return EventRecord.type == SDL_MOUSEBUTTONUP && EventRecord.button.button == button ? PollMatched : 0;
 }

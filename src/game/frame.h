@@ -14,7 +14,9 @@ void DrawBackground();
 bool TakeEvent();
 
 // Each test takes at most one event from the queue into EventRecord, and then
-// looks at EventRecord whether or not a new event came: 1 when it is the
-// event tested for, 0 when not.
-int32_t PollKeyDown(SDLKey key);       // a key-down of key
-int32_t PollMouseUp(int32_t button);   // a release of button
+// looks at EventRecord whether or not a new event came. Both say PollMatched
+// when it is the event tested for; callers compare with PollMatched alone,
+// since the value for "not that event" differs between the two tests.
+constexpr int32_t PollMatched = 1;
+int32_t PollKeyDown(SDLKey key);       // a key-down of key; else -1
+int32_t PollMouseUp(int32_t button);   // a release of button; else 0

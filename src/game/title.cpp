@@ -14,6 +14,6 @@ int32_t TitleFrame() {
 }
 
 void RunTitleScreen() {
-  while (TitleFrame() == 0) {
+  while (TitleFrame() != PollMatched) {
   }
 }

@@ -88,7 +88,7 @@ void PaceCursorKeys() {
 
 void DrawSelection() {
   VXLineSize(3.0f);
-  if (PollKeyDown(SDLK_RETURN) == 1) UpgradeDone = 1;
+  if (PollKeyDown(SDLK_RETURN) == PollMatched) UpgradeDone = 1;
   VXShadowBorder2D(BoxX(SelectedBox), BoxY(SelectedBox), BoxWidth, BoxHeight,
                    0.6f, 0.4f, 0.5f, 0.4f, 0.2f, 0.3f, 1.0f);
   VXLineSize(1.0f);
@@ -110,7 +110,7 @@ void UpgradeFrame() {
   DrawSelection();
   DrawWhiteText("USE CURSORKEYS TO SELECT - RETURN FOR CHOOSE", 10, 560, 10, 10);
   DrawWhiteText("NOT FINISHED NOW- HIT RETURN", 10, 580, 10, 10);
-  if (PollMouseUp(SDL_BUTTON_MIDDLE) == 1) UpgradeDone = 1;
+  if (PollMouseUp(SDL_BUTTON_MIDDLE) == PollMatched) UpgradeDone = 1;
   FlipDisplay();
   SleepMilliseconds(1);
 }

@@ -72,7 +72,7 @@ class EventTest : public SdlEventTest {};
 
 TEST_F(EventTest, EachTestTakesExactlyOneEventWhateverItIs) {
   Push({MouseMotion(), KeyDown(SDLK_RETURN)});
-  EXPECT_EQ(PollKeyDown(SDLK_RETURN), 0);  // took the motion
+  EXPECT_EQ(PollKeyDown(SDLK_RETURN), -1);  // took the motion
   EXPECT_EQ(EventRecord.type, SDL_MOUSEMOTION);
   EXPECT_EQ(PollKeyDown(SDLK_RETURN), 1);
 }
@@ -80,7 +80,7 @@ TEST_F(EventTest, EachTestTakesExactlyOneEventWhateverItIs) {
 TEST_F(EventTest, AnEmptyQueueLeavesTheLastEventInTheRecord) {
   // Left takes the Return; Return then finds it still in the record.
   Push({KeyDown(SDLK_RETURN)});
-  EXPECT_EQ(PollKeyDown(SDLK_LEFT), 0);
+  EXPECT_EQ(PollKeyDown(SDLK_LEFT), -1);
   EXPECT_EQ(PollKeyDown(SDLK_RETURN), 1);
   EXPECT_EQ(PollKeyDown(SDLK_RETURN), 1);
 }
@@ -94,14 +94,14 @@ TEST_F(EventTest, PollResultsByEventKind) {
   };
   const Case cases[] = {
       {"return down", KeyDown(SDLK_RETURN), 1, 0},
-      {"return up", KeyUp(SDLK_RETURN), 0, 0},
-      {"space down", KeyDown(SDLK_SPACE), 0, 0},
-      {"left press", MouseDown(SDL_BUTTON_LEFT), 0, 0},
-      {"left release", MouseUp(SDL_BUTTON_LEFT), 0, 1},
-      {"right release", MouseUp(SDL_BUTTON_RIGHT), 0, 0},
-      {"middle release", MouseUp(SDL_BUTTON_MIDDLE), 0, 0},
-      {"motion", MouseMotion(), 0, 0},
-      {"quit", QuitEvent(), 0, 0},
+      {"return up", KeyUp(SDLK_RETURN), -1, 0},
+      {"space down", KeyDown(SDLK_SPACE), -1, 0},
+      {"left press", MouseDown(SDL_BUTTON_LEFT), -1, 0},
+      {"left release", MouseUp(SDL_BUTTON_LEFT), -1, 1},
+      {"right release", MouseUp(SDL_BUTTON_RIGHT), -1, 0},
+      {"middle release", MouseUp(SDL_BUTTON_MIDDLE), -1, 0},
+      {"motion", MouseMotion(), -1, 0},
+      {"quit", QuitEvent(), -1, 0},
   };
   for (const Case &c : cases) {
     Push({c.event});
