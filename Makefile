@@ -173,6 +173,9 @@ DEB_VERSION  := $(shell head -n1 VERSION)
 DEB_FILE     := $(DEB_BUILD)/zorvantike_$(DEB_VERSION)_$(DEB_ARCH).deb
 DEB_SOURCES  := $(wildcard CMakeLists.txt VERSION LICENSE README.md cmake src data tools install debian)
 DEB_PACKAGES := debhelper dpkg-dev lintian appstream desktop-file-utils groff-base man-db
+# deb-check: hardening-check and dch (devscripts), the package's own tests
+# (autopkgtest, which runs them under xvfb-run).
+DEB_PACKAGES += devscripts autopkgtest xvfb xauth xdotool imagemagick
 DEB_CROSS    := $(if $(filter-out $(DEB_NATIVE),$(DEB_ARCH)),crossbuild-essential-$(DEB_ARCH) \
                   pkg-config:$(DEB_ARCH) libsdl1.2-compat-dev:$(DEB_ARCH) libgl-dev:$(DEB_ARCH))
 

@@ -27,7 +27,7 @@ lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian fails th
 cat > "$scratch/expected" <<'LIST'
 /usr/games/zorvantike
 /usr/lib/zorvantike/libvexlin.so.1
-/usr/share/applications/org.zorvantike.Zorvantike.desktop
+/usr/share/applications/org.zorvantike.zorvantike.desktop
 /usr/share/doc/zorvantike/changelog.gz
 /usr/share/doc/zorvantike/copyright
 /usr/share/icons/hicolor/128x128/apps/zorvantike.png
@@ -38,7 +38,7 @@ cat > "$scratch/expected" <<'LIST'
 /usr/share/icons/hicolor/48x48/apps/zorvantike.png
 /usr/share/icons/hicolor/64x64/apps/zorvantike.png
 /usr/share/man/man6/zorvantike.6.gz
-/usr/share/metainfo/org.zorvantike.Zorvantike.metainfo.xml
+/usr/share/metainfo/org.zorvantike.zorvantike.metainfo.xml
 LIST
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./|/|' | LC_ALL=C sort > "$scratch/files"
 LC_ALL=C sort -o "$scratch/expected" "$scratch/expected"
