@@ -1,15 +1,14 @@
 // zorvantike-icon OUT.png SIZE — the desktop icon at SIZE x SIZE: the ship
 // picture with each pixel repeated where SIZE is a whole multiple of its 32
 // pixels, the icon drawn for that size (data/icons/ship_icons.h) where it is
-// 16, 24 or 48. Written as a compressed RGBA PNG.
-#include <zlib.h>
-
+// 16, 24 or 48. Written as a compressed RGBA PNG (deflate.cpp).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "data/icons/ship_icons.h"
+#include "deflate.h"
 #include "gfx/textures.h"
 #include "png_writer.h"
 
@@ -75,16 +74,10 @@ void AppendChunk(std::string &png, const char *type, const std::string &data) {
   for (int32_t shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<char>(crc >> shift));
 }
 
-bool EncodeCompressedPng(const std::vector<uint8_t> &rgba, int32_t size, std::string &png) {
+std::string EncodeCompressedPng(const std::vector<uint8_t> &rgba, int32_t size) {
   std::string best;
   for (uint8_t type = 0; type <= 4; type++) {
-    const std::vector<uint8_t> rows = Filtered(rgba, size, type);
-    uLongf length = compressBound(rows.size());
-    std::string packed(length, '\0');
-    if (compress2(reinterpret_cast<Bytef *>(packed.data()), &length, rows.data(), rows.size(), Z_BEST_COMPRESSION) != Z_OK) {
-      return false;
-    }
-    packed.resize(length);
+    const std::string packed = ZlibCompress(Filtered(rgba, size, type));
     if (best.empty() || packed.size() < best.size()) best = packed;
   }
   std::string header;
@@ -92,11 +85,11 @@ bool EncodeCompressedPng(const std::vector<uint8_t> &rgba, int32_t size, std::st
     for (int32_t shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<char>(size >> shift));
   }
   header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, filtered, not interlaced
-  png = "\x89PNG\r\n\x1a\n";
+  std::string png = "\x89PNG\r\n\x1a\n";
   AppendChunk(png, "IHDR", header);
   AppendChunk(png, "IDAT", best);
   AppendChunk(png, "IEND", "");
-  return true;
+  return png;
 }
 
 }  // namespace
@@ -112,8 +105,8 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "zorvantike-icon: SIZE must be 16, 24, 48 or a multiple of %d up to 1024\n", SpriteEdge);
     return 2;
   }
-  std::string png;
-  FILE *out = EncodeCompressedPng(rgba, size, png) ? std::fopen(argv[1], "wb") : nullptr;
+  const std::string png = EncodeCompressedPng(rgba, size);
+  FILE *out = std::fopen(argv[1], "wb");
   const bool written = out != nullptr && std::fwrite(png.data(), 1, png.size(), out) == png.size();
   if (out == nullptr || std::fclose(out) != 0 || !written) {
     std::fprintf(stderr, "zorvantike-icon: cannot write %s\n", argv[1]);
