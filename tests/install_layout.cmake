@@ -18,7 +18,8 @@ set(icons)
 foreach(size 16 24 32 48 64 128 256)
   list(APPEND icons share/icons/hicolor/${size}x${size}/apps/zorvantike.png)
 endforeach()
-foreach(path games/zorvantike lib/zorvantike/libvexlin.so.1 ${desktop} ${metainfo} ${manual} ${icons})
+set(readme share/doc/zorvantike/README.md)
+foreach(path games/zorvantike lib/zorvantike/libvexlin.so.1 ${desktop} ${metainfo} ${manual} ${readme} ${icons})
   if(NOT EXISTS ${PREFIX}/${path})
     message(FATAL_ERROR "not installed: ${path}")
   endif()
@@ -30,6 +31,23 @@ foreach(line "[Desktop Entry]" "Type=Application" "Exec=${PREFIX}/games/zorvanti
   string(FIND "${entry}" "${line}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the menu entry lacks \"${line}\"")
+  endif()
+endforeach()
+
+# The player's README: the controls, the radar, what the game needs and
+# what to do when it fails, but not the developers' part nor pictures that
+# are not installed.
+file(READ ${PREFIX}/${readme} text)
+foreach(heading "## Controls" "## The radar and the score" "## What the game needs" "## When something goes wrong")
+  string(FIND "${text}" "\n${heading}\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the installed README lacks \"${heading}\"")
+  endif()
+endforeach()
+foreach(unwanted "## For developers" "## Install" "![" "make test")
+  string(FIND "${text}" "${unwanted}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "the installed README holds \"${unwanted}\", which is not the player's")
   endif()
 endforeach()
 
