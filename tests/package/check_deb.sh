@@ -22,8 +22,11 @@ fail() { echo "check_deb: FAILED: $*" >&2; exit 1; }
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package is not at release $version"
 
 # Lintian: not a single tag, infos, pedantic and experimental ones included.
-lintian -I -E --pedantic "$deb" > "$scratch/lintian" 2>&1 || true
-if [ -s "$scratch/lintian" ]; then cat "$scratch/lintian"; fail "lintian -I -E --pedantic has something to say"; fi
+# (Its notice about running as root goes to standard error.)
+lintian -I -E --pedantic "$deb" > "$scratch/lintian" 2>"$scratch/lintian-err" || true
+if [ -s "$scratch/lintian" ]; then
+  cat "$scratch/lintian" "$scratch/lintian-err"; fail "lintian -I -E --pedantic has something to say"
+fi
 lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian fails the package"
 
 # Exactly these files, whatever the architecture.
@@ -31,7 +34,7 @@ cat > "$scratch/expected" <<'LIST'
 /usr/games/zorvantike
 /usr/lib/zorvantike/libvexlin.so.1
 /usr/share/applications/org.zorvantike.zorvantike.desktop
-/usr/share/doc/zorvantike/README.md
+/usr/share/doc/zorvantike/README.md.gz
 /usr/share/doc/zorvantike/changelog.gz
 /usr/share/doc/zorvantike/copyright
 /usr/share/icons/hicolor/128x128/apps/zorvantike.png
@@ -53,12 +56,13 @@ dpkg-deb -c "$deb" | awk '$1 ~ /^d/ { print $6 }' | sed 's|^\./|/|; s|/$||' | gr
 # opens itself when it makes the OpenGL window, and on i386 a processor
 # with SSE2, which that build computes with.
 depends=$(dpkg-deb -f "$deb" Depends)
+names=$(echo "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/[ (].*//')
 for library in libc6 libsdl1.2debian libstdc++6 libx11-6 libopengl0 libgl1; do
-  echo "$depends" | grep -Eq "(^|, )$library( |,|$)" || fail "Depends lacks $library: $depends"
+  echo "$names" | grep -qxF "$library" || fail "Depends lacks $library: $depends"
 done
 if [ "$arch" = i386 ]; then
-  echo "$depends" | grep -Eq "(^|, )sse2-support(,|$)" || fail "Depends lacks sse2-support: $depends"
-elif echo "$depends" | grep -q sse2-support; then
+  echo "$names" | grep -qxF sse2-support || fail "Depends lacks sse2-support: $depends"
+elif echo "$names" | grep -qxF sse2-support; then
   fail "Depends names sse2-support on $arch: $depends"
 fi
 
@@ -76,8 +80,9 @@ hardening-check --nocfprotection "$scratch/root/usr/games/zorvantike" \
 cmake -DPACKAGE_ROOT="$scratch/root" -P "$here/../install_size.cmake" || fail "the packaged game is over its size budget"
 
 # The player's README, without the developers' part.
-grep -q '^## Controls' "$scratch/root/usr/share/doc/zorvantike/README.md" || fail "the README lacks the controls"
-if grep -q '^## For developers' "$scratch/root/usr/share/doc/zorvantike/README.md"; then
+readme=$scratch/root/usr/share/doc/zorvantike/README.md.gz
+zcat "$readme" | grep -q '^## Controls' || fail "the README lacks the controls"
+if zcat "$readme" | grep -q '^## For developers'; then
   fail "the installed README holds the developers' part"
 fi
 echo "check_deb: $deb is lintian-clean and holds what it should"
@@ -134,7 +139,7 @@ echo "check_deb: installed, started to its title screen, played, removed without
 trap 'run_dpkg -r zorvantike >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
 autopkgtest -B "$deb" "$tree/" -- null > "$scratch/autopkgtest" 2>&1 ||
   { cat "$scratch/autopkgtest"; fail "autopkgtest fails"; }
-grep -E '^title-and-play +PASS' "$scratch/autopkgtest" || { cat "$scratch/autopkgtest"; fail "autopkgtest ran no passing test"; }
+grep -Eq '^title-and-play +PASS' "$scratch/autopkgtest" || { cat "$scratch/autopkgtest"; fail "autopkgtest ran no passing test"; }
 run_dpkg -r zorvantike >/dev/null || fail "dpkg -r after autopkgtest failed"
 trap 'rm -rf "$scratch"' EXIT
 echo "check_deb: autopkgtest passes"
