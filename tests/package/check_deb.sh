@@ -135,7 +135,14 @@ echo "check_deb: installed, started to its title screen, played, removed without
 
 # The package's own tests, as Debian's CI runs them, on this machine: the
 # null testbed installs the package here, so it is removed again after.
+# Only for the machine's own architecture: autopkgtest resolves the tests'
+# dependencies through a package of that architecture, which cannot depend
+# on a package of another (zorvantike:i386 on x86-64).
 [ -f "$tree/debian/tests/control" ] || fail "no debian/tests/control in $tree"
+if [ "$arch" != "$(dpkg --print-architecture)" ]; then
+  echo "check_deb: SKIPPED autopkgtest: $arch is not this machine's architecture"
+  exit 0
+fi
 trap 'run_dpkg -r zorvantike >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
 autopkgtest -B "$deb" "$tree/" -- null > "$scratch/autopkgtest" 2>&1 ||
   { cat "$scratch/autopkgtest"; fail "autopkgtest fails"; }
