@@ -238,5 +238,11 @@ deb-binnmu: deb-deps
 	  { echo "the binNMU rebuild is not $$deb at $(DEB_VERSION)+b1 of source $(DEB_VERSION)" >&2; exit 1; }; \
 	  echo "Built the binNMU $$deb"
 
+# The package folders of every architecture and the binNMU's.
+.PHONY: clean-deb
+clean: clean-deb
+clean-deb:
+	rm -rf $(DEB_BUILD)-*
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLASSIC_BUILD) $(I386_BUILD) $(I386_CLASSIC_BUILD) $(DEB_BUILD)-*
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLASSIC_BUILD) $(I386_BUILD) $(I386_CLASSIC_BUILD) $(DEB_BUILD) $(DEB_I386_BUILD)
