@@ -60,7 +60,7 @@ endef
 
 .PHONY: run test build deps test-deps test-native unit-asan test-classic install uninstall docs clean \
         i386-deps test-i386 test-i386-classic
-.PHONY: deb deb-deps deb-check
+.PHONY: deb deb-deps deb-host-deps deb-check deb-binnmu
 
 run: deps
 	cmake -S . -B $(BUILD)
@@ -170,16 +170,24 @@ DEB_BUILD    ?= build-deb
 DEB_NATIVE   := $(shell dpkg-architecture -qDEB_BUILD_ARCH 2>/dev/null)
 DEB_ARCH     ?= $(DEB_NATIVE)
 DEB_VERSION  := $(shell head -n1 VERSION)
-DEB_FILE     := $(DEB_BUILD)/zorvantike_$(DEB_VERSION)_$(DEB_ARCH).deb
+# One folder an architecture ($(DEB_BUILD)-amd64, $(DEB_BUILD)-i386), so
+# that building one package never wipes the other.
+DEB_DIR      := $(DEB_BUILD)-$(DEB_ARCH)
+DEB_FILE     := $(DEB_DIR)/zorvantike_$(DEB_VERSION)_$(DEB_ARCH).deb
+# The -dev packages of Build-Depends for another architecture than the
+# machine's, beyond those of the compiler set-up: without libopengl-dev the
+# build would link the older libGL instead of libOpenGL.
+DEB_HOST_DEV := $(if $(filter-out $(DEB_NATIVE),$(DEB_ARCH)),libopengl-dev:$(DEB_ARCH) \
+                  libglx-dev:$(DEB_ARCH) libx11-dev:$(DEB_ARCH))
 DEB_SOURCES  := $(wildcard CMakeLists.txt VERSION LICENSE README.md cmake src data tools install debian)
 DEB_PACKAGES := debhelper dpkg-dev lintian appstream desktop-file-utils groff-base man-db
 DEB_CROSS    := $(if $(filter-out $(DEB_NATIVE),$(DEB_ARCH)),crossbuild-essential-$(DEB_ARCH) \
                   pkg-config:$(DEB_ARCH) libsdl1.2-compat-dev:$(DEB_ARCH) libgl-dev:$(DEB_ARCH))
 
-deb: deb-deps
-	rm -rf $(DEB_BUILD) && mkdir -p $(DEB_BUILD)/src
-	tar -c $(DEB_SOURCES) | tar -x -C $(DEB_BUILD)/src
-	cd $(DEB_BUILD)/src && DEB_BUILD_OPTIONS="nocheck noautodbgsym parallel=$(JOBS)" \
+deb: deb-deps deb-host-deps
+	rm -rf $(DEB_DIR) && mkdir -p $(DEB_DIR)/src
+	tar -c $(DEB_SOURCES) | tar -x -C $(DEB_DIR)/src
+	cd $(DEB_DIR)/src && DEB_BUILD_OPTIONS="nocheck noautodbgsym parallel=$(JOBS)" \
 	  dpkg-buildpackage -b --no-sign $(if $(DEB_CROSS),-a$(DEB_ARCH))
 	@echo "Built $(DEB_FILE)"
 
@@ -187,20 +195,54 @@ deb-deps:
 	$(if $(DEB_CROSS),$(call add_architecture,$(DEB_ARCH)))
 	$(call install_missing,$(RUN_PACKAGES) $(DEB_PACKAGES) $(DEB_CROSS))
 
+deb-host-deps:
+ifneq ($(DEB_HOST_DEV),)
+	$(call add_architecture,$(DEB_ARCH))
+	$(call install_missing,$(DEB_HOST_DEV),:$(DEB_ARCH))
+endif
+
 # The package builds, lintian finds nothing, it holds what it should, and
-# installed with dpkg it starts to its title screen and goes without a trace.
-# On x86-64 the 32-bit package is built and checked the same way.
-DEB_I386_BUILD ?= build-deb-i386
+# installed with dpkg it starts to its title screen and goes without a trace;
+# its own tests (debian/tests) pass under autopkgtest. On x86-64 the 32-bit
+# package is built and checked the same way, beside the first. A binary-only
+# rebuild (binNMU), as Debian's build daemons make one, builds too.
+DEB_CHECK_PACKAGES := devscripts autopkgtest xvfb xauth xdotool imagemagick x11-utils
+DEB_BINNMU   := $(DEB_BUILD)-binnmu
 
 deb-check: deb test-deps
+	$(call install_missing,$(DEB_CHECK_PACKAGES))
 	cmake -S . -B $(BUILD) -DZORVANTIKE_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS) --target installed_game_check
 	tests/package/check_deb.sh $(DEB_FILE) $(BUILD)/tests/installed_game_check
 ifeq ($(DEB_NATIVE),amd64)
-	$(MAKE) --no-print-directory deb DEB_ARCH=i386 DEB_BUILD=$(DEB_I386_BUILD)
-	tests/package/check_deb.sh $(DEB_I386_BUILD)/zorvantike_$(DEB_VERSION)_i386.deb \
+	$(MAKE) --no-print-directory deb DEB_ARCH=i386
+	@test -f $(DEB_FILE) || { echo "building the i386 package removed $(DEB_FILE)" >&2; exit 1; }
+	$(call install_missing,sse2-support:i386,:i386)
+	tests/package/check_deb.sh $(DEB_BUILD)-i386/zorvantike_$(DEB_VERSION)_i386.deb \
 	  $(BUILD)/tests/installed_game_check
 endif
+	$(MAKE) --no-print-directory deb-binnmu
+
+# dch --bin-nmu on a copy of the sources, then a binary-only build: the
+# package must build at release +b1 of the same upstream release.
+deb-binnmu: deb-deps
+	$(call install_missing,devscripts)
+	rm -rf $(DEB_BINNMU) && mkdir -p $(DEB_BINNMU)/src
+	tar -c $(DEB_SOURCES) | tar -x -C $(DEB_BINNMU)/src
+	cd $(DEB_BINNMU)/src && DEBFULLNAME="The ZORVANTIKE 32KB developers" DEBEMAIL=maintainers@zorvantike.org \
+	  dch --bin-nmu --distribution unstable --force-distribution "Rebuild against the libraries of the day." && \
+	  DEB_BUILD_OPTIONS="nocheck noautodbgsym parallel=$(JOBS)" dpkg-buildpackage -b --no-sign
+	@deb=$(DEB_BINNMU)/zorvantike_$(DEB_VERSION)+b1_$(DEB_NATIVE).deb; \
+	  test "$$(dpkg-deb -f $$deb Version)" = "$(DEB_VERSION)+b1" && \
+	  test "$$(dpkg-deb -f $$deb Source)" = "zorvantike ($(DEB_VERSION))" || \
+	  { echo "the binNMU rebuild is not $$deb at $(DEB_VERSION)+b1 of source $(DEB_VERSION)" >&2; exit 1; }; \
+	  echo "Built the binNMU $$deb"
+
+# The package folders of every architecture and the binNMU's.
+.PHONY: clean-deb
+clean: clean-deb
+clean-deb:
+	rm -rf $(DEB_BUILD)-*
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(CLASSIC_BUILD) $(I386_BUILD) $(I386_CLASSIC_BUILD) $(DEB_BUILD) $(DEB_I386_BUILD)

@@ -45,6 +45,11 @@ TEST(InstalledGameTest, StartsToItsTitleScreenPlaysAndLeavesOnEscape) {
   const XWindowId window = FindWindow(display.name, "Zorvantike", 20000);
   ASSERT_NE(window, 0u) << "no game window; stderr: " << ReadStderr(game);
   EXPECT_EQ(WindowTitle(display.name, window), Caption);
+  // The menu entry's StartupWMClass names this class, which ties the
+  // running window to the entry and its icon.
+  const ProcessResult wmClass =
+      RunProcess({"xprop", "-display", display.name, "-id", std::to_string(window), "WM_CLASS"});
+  EXPECT_EQ(wmClass.out, "WM_CLASS(STRING) = \"zorvantike\", \"zorvantike\"\n") << wmClass.err;
 
   Image title;
   ASSERT_TRUE(WaitForScreen(display, window, TitleShown, title, 10000)) << "no title screen";
