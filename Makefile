@@ -204,3 +204,25 @@ endif
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(CLASSIC_BUILD) $(I386_BUILD) $(I386_CLASSIC_BUILD) $(DEB_BUILD) $(DEB_I386_BUILD)
+
+# The browser build: the game as WebAssembly with Debian's emscripten, into
+# $(WEB_BUILD) (index.html, zorvantike.js, zorvantike.wasm); web-run serves
+# that folder on this machine only, at the address it prints.
+WEB_BUILD ?= build-web
+WEB_PORT  ?= 8000
+WEB_PACKAGES := emscripten python3
+
+.PHONY: web web-run clean-web
+
+web:
+	$(call install_missing,$(WEB_PACKAGES))
+	emcmake cmake -S . -B $(WEB_BUILD)
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-run: web
+	@echo "Serving the browser build at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"
+	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+clean: clean-web
+clean-web:
+	rm -rf $(WEB_BUILD)
