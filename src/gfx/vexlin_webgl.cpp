@@ -132,8 +132,10 @@ const char FragmentShader[] =
     "varying vec4 vColour;\n"
     "varying vec3 vPlace;\n"
     "void main() {\n"
-    // Nearest texel of the picture alone, clamped to its edges.
-    "  vec2 texel = clamp(floor(vSt * vPlace.z), 0.0, vPlace.z - 1.0);\n"
+    // Nearest texel of the picture alone, clamped to its edges. A fragment
+    // centre on a texel boundary takes the texel to its right and the one
+    // above it, as the desktop renderer's interpolation comes out there.
+    "  vec2 texel = clamp(floor(vSt * vPlace.z + vec2(0.001, -0.001)), 0.0, vPlace.z - 1.0);\n"
     "  gl_FragColor = texture2D(atlas, (vPlace.xy + texel + 0.5) / pageSize) * vColour;\n"
     "}\n";
 
