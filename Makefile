@@ -259,3 +259,25 @@ clean:
 goldens: test-deps $(if $(filter amd64,$(DEB_NATIVE)),i386-deps)
 	BUILD=$(BUILD) CLASSIC_BUILD=$(CLASSIC_BUILD) I386_BUILD=$(I386_BUILD) \
 	  I386_CLASSIC_BUILD=$(I386_CLASSIC_BUILD) JOBS=$(JOBS) tools/goldens.sh
+
+# The browser build: the game as WebAssembly with Debian's emscripten, into
+# $(WEB_BUILD) (index.html, zorvantike.js, zorvantike.wasm); web-run serves
+# that folder on this machine only, at the address it prints.
+WEB_BUILD ?= build-web
+WEB_PORT  ?= 8000
+WEB_PACKAGES := emscripten python3
+
+.PHONY: web web-run clean-web
+
+web:
+	$(call install_missing,$(WEB_PACKAGES))
+	emcmake cmake -S . -B $(WEB_BUILD)
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-run: web
+	@echo "Serving the browser build at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"
+	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+clean: clean-web
+clean-web:
+	rm -rf $(WEB_BUILD)

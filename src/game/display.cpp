@@ -1,8 +1,14 @@
 #include "game/display.h"
 
 #include <SDL.h>
-#include <X11/Xlib.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "gfx/vexlin.h"
+#else
+#include <X11/Xlib.h>
+#endif
 
 #include <csignal>
 #include <cstdlib>
@@ -36,6 +42,20 @@ bool VideoHasAScreen() {
   return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser shows a frame, and runs its events and sound, only when the
+// program gives control back to it: the frame's drawing is finished, and
+// the program sleeps until the browser's next animation frame.
+EM_ASYNC_JS(void, WaitForAnimationFrame, (), { await new Promise(requestAnimationFrame); });
+
+void ShowFrame() {
+  VXFlush();
+  WaitForAnimationFrame();
+}
+
+// No X server in the browser.
+void CatchXFailures() {}
+#else
 // Xlib's own handlers print, then exit with 1, when the X server goes away
 // or refuses a request (GLX refuses the context under indirect rendering, as
 // over ssh -X). Either way there is no window to play in: leave as the
@@ -55,6 +75,7 @@ void CatchXFailures() {
   XSetIOErrorHandler(OnXConnectionLost);
   XSetErrorHandler(OnXError);
 }
+#endif
 
 }  // namespace
 
@@ -76,6 +97,9 @@ void OpenDisplay(int32_t width, int32_t height, int32_t depth, const char *capti
 
 int32_t FlipDisplay() {
   SDL_GL_SwapBuffers();
+#ifdef __EMSCRIPTEN__
+  ShowFrame();
+#endif
   if (FrameShown) FrameShown();
   return 0;
 }

@@ -29,10 +29,10 @@ constexpr float Drag = 0.04f;           // per 1/60 s
 int32_t *const PlayFlags[] = {&LeftHeld, &RightHeld, &UpHeld, &DownHeld, &SpaceHeld, &LevelOutcome};
 enum PlayFlag : uint8_t { Left, Right, Up, Down, Space, Outcome };
 
-// Six bytes an entry: no pointer in each, which would also need a
+// Six bytes an entry (on the desktop): no pointer in each, which would also need a
 // relocation at load.
 struct PlayKey {
-  Uint8 type;
+  decltype(SDL_Event::type) type;
   Uint16 key;  // every SDLKey is under 2^16
   PlayFlag flag;
   uint8_t value;

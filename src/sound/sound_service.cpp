@@ -361,7 +361,16 @@ void Settle(int32_t number) {
   }
 }
 
+// The browser runs a program on one thread (its SDL cannot start another),
+// so there registration converts on the caller.
+#ifdef __EMSCRIPTEN__
+constexpr bool WorkerThreads = false;
+#else
+constexpr bool WorkerThreads = true;
+#endif
+
 void StartWorker() {
+  if (!WorkerThreads) return;
   if (WorkPosted == nullptr) WorkPosted = SDL_CreateSemaphore(0);
   if (JobConverted == nullptr) JobConverted = SDL_CreateSemaphore(0);
   if (WorkPosted != nullptr && JobConverted != nullptr) Worker = SDL_CreateThread(Work, nullptr);
