@@ -321,15 +321,14 @@ bool ConversionWithinLimits(const WaveData &wave) {
   return largest <= MaxSoundBytes && work <= MaxResampleWork;
 }
 
-// Whether SDL can do the format and channel steps of the conversion, from
-// the header alone, so that a layout it refuses leaves the number as it
-// was. The game's layouts need no SDL at all.
+// Whether SDL can do the channel step of the conversion, from the header
+// alone, so that a layout it refuses leaves the number as it was. (8 to 16
+// bits at one layout and rate every SDL does.) The game's layouts need no
+// SDL at all.
 bool ConversionBuilds(const WaveData &wave) {
-  if (wave.format == AUDIO_S16SYS && IntegerChannels(wave.channels)) return true;
   Pcm none = {nullptr, 0};
-  return ConvertLayout(none, wave.format, wave.channels, AUDIO_S16SYS, wave.channels, wave.rate) &&
-         (IntegerChannels(wave.channels) ||
-          ConvertLayout(none, AUDIO_S16SYS, wave.channels, Device.format, Device.channels, Device.freq));
+  return IntegerChannels(wave.channels) ||
+         ConvertLayout(none, AUDIO_S16SYS, wave.channels, Device.format, Device.channels, Device.freq);
 }
 
 // A registration on its way to being held. A number has at most one at a
