@@ -184,7 +184,9 @@ void Replace(Pcm &pcm, uint8_t *bytes, int64_t size) {
 
 // SDL changes sample format and channel count at one unchanged rate, which
 // every SDL 1.2 does exactly; a converter that cannot do the change shows
-// it in len_ratio. Empty data only has its conversion checked.
+// it in len_ratio, even when it says no conversion is needed (the classic
+// 1.2 does that for the channel counts it has no filter for, 3, 5 and 7).
+// Empty data only has its conversion checked.
 bool ConvertLayout(Pcm &pcm, Uint16 fromFormat, int32_t fromChannels, Uint16 toFormat, int32_t toChannels,
                    int32_t rate) {
   SDL_AudioCVT cvt;
@@ -192,11 +194,10 @@ bool ConvertLayout(Pcm &pcm, Uint16 fromFormat, int32_t fromChannels, Uint16 toF
   int built = SDL_BuildAudioCVT(&cvt, fromFormat, static_cast<Uint8>(fromChannels), rate, toFormat,
                                 static_cast<Uint8>(toChannels), rate);
   if (built < 0) return false;
-  if (!cvt.needed) return true;
   int64_t fromFrame = FrameBytes(fromFormat, fromChannels), toFrame = FrameBytes(toFormat, toChannels);
   double exactRatio = static_cast<double>(toFrame) / fromFrame;
   if (std::fabs(cvt.len_ratio - exactRatio) > exactRatio * 1e-9) return false;
-  if (pcm.size == 0) return true;
+  if (!cvt.needed || pcm.size == 0) return true;
   int64_t converted = pcm.size / fromFrame * toFrame;
   int64_t room = std::max(pcm.size * std::max(cvt.len_mult, 1), converted);
   if (room > INT32_MAX) return false;

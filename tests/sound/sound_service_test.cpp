@@ -836,6 +836,33 @@ TEST_P(ReplaceCaptureTest, TheReplacedSoundStopsBeforeRegisteringReturns) {
 INSTANTIATE_TEST_SUITE_P(Images, ReplaceCaptureTest, testing::ValuesIn(ReplaceRows),
                          [](const testing::TestParamInfo<ReplaceRow> &info) { return info.param.name; });
 
+class ChannelCountTest : public SoundCaptureTest, public testing::WithParamInterface<int32_t> {};
+
+// Layouts past mono and stereo go through SDL, which need not convert every
+// channel count to the device's two. Number 1 holds the 1000-frame tone;
+// an image of 2000 frames, every channel sounding, is registered over it.
+// Either it is held and plays for exactly its 2000 frames, or it is refused
+// and the tone plays as it was: never the image's bytes taken for frames of
+// another size.
+TEST_P(ChannelCountTest, AnImageIsHeldAtItsLengthOrRefused) {
+  const int32_t channels = GetParam();
+  Register(1, ToneImage());
+  std::vector<int16_t> samples;
+  for (int32_t n = 0; n < 2000; ++n) {
+    for (int32_t c = 0; c < channels; ++c) samples.push_back(static_cast<int16_t>(4000 + 300 * c + n % 100));
+  }
+  Register(1, WaveImage(DeviceRate, channels, 16, samples));
+  StartSound(1, 0);
+  WaitUntilQuiet();
+  const int64_t heard = SoundingFrames(Capture()).Frames();
+  EXPECT_TRUE(heard == 2000 || heard == 1000) << heard << " frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ChannelCountTest, testing::Range(3, 9),
+                         [](const testing::TestParamInfo<int32_t> &info) {
+                           return std::to_string(info.param) + "Channels";
+                         });
+
 // A tone of 64-frame periods, so that copies a whole number of periods apart
 // add up in phase.
 std::vector<uint8_t> PeriodicToneImage() {
