@@ -230,14 +230,12 @@ bool ConvertRate(Pcm &pcm, int32_t channels, int32_t fromRate, int32_t toRate) {
 // stereo is done here in integers, so every build plays the same bytes:
 // SDL 2 (under sdl12-compat) goes through floats there, and on 32-bit x86
 // it truncates toward zero (10000 becomes 9999). Other layouts go to SDL.
-bool IntegerChannels(int32_t fromChannels) {
-  return Device.format == AUDIO_S16SYS &&
-         (fromChannels == Device.channels || (fromChannels == 1 && Device.channels == 2));
-}
-
+// Empty data only has its conversion checked.
 bool ConvertChannels(Pcm &pcm, int32_t fromChannels, Uint16 toFormat, int32_t toChannels, int32_t rate) {
-  if (!IntegerChannels(fromChannels)) return ConvertLayout(pcm, AUDIO_S16SYS, fromChannels, toFormat, toChannels, rate);
-  if (fromChannels == toChannels) return true;
+  if (toFormat != AUDIO_S16SYS || !(fromChannels == toChannels || (fromChannels == 1 && toChannels == 2))) {
+    return ConvertLayout(pcm, AUDIO_S16SYS, fromChannels, toFormat, toChannels, rate);
+  }
+  if (fromChannels == toChannels || pcm.size == 0) return true;
   if (pcm.size * 2 > MaxSoundBytes) return false;
   constexpr int64_t Sample = sizeof(int16_t);
   uint8_t *stereo = Allocate(pcm.size * 2);
@@ -328,8 +326,7 @@ bool ConversionWithinLimits(const WaveData &wave) {
 // SDL at all.
 bool ConversionBuilds(const WaveData &wave) {
   Pcm none = {nullptr, 0};
-  return IntegerChannels(wave.channels) ||
-         ConvertLayout(none, AUDIO_S16SYS, wave.channels, Device.format, Device.channels, Device.freq);
+  return ConvertChannels(none, wave.channels, Device.format, Device.channels, Device.freq);
 }
 
 // A registration on its way to being held. A number has at most one at a
