@@ -67,12 +67,13 @@ run: deps
 	cmake --build $(BUILD) --target zorvantike -j $(JOBS)
 	./$(BUILD)/zorvantike
 
-# Six legs, each in a build folder of its own: native, the unit tests under
-# the sanitizers, the classic SDL, both SDLs again as 32-bit x86, and the
-# fuzz programs; then the Debian package, built and installed.
+# Seven legs, each in a build folder of its own: native, the unit tests under
+# the sanitizers, the sound tests under ThreadSanitizer, the classic SDL, both
+# SDLs again as 32-bit x86, and the fuzz programs; then the Debian package,
+# built and installed.
 test: test-deps i386-deps
 	$(MAKE) -j $(LEGS) --output-sync=target --no-print-directory JOBS=$(LEG_JOBS) \
-	  test-native unit-asan test-classic test-i386 test-i386-classic fuzz-check
+	  test-native unit-asan sound-tsan test-classic test-i386 test-i386-classic fuzz-check
 	$(MAKE) --no-print-directory deb-check
 
 test-native:
@@ -86,6 +87,24 @@ unit-asan:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest -L unit --output-on-failure -j $(JOBS)
+
+# The sound tests once more under ThreadSanitizer, in a clang build of their
+# own (clang-14 and its runtimes come with the fuzz packages): the caller's
+# thread against the service's converter and SDL's audio thread. Only the
+# sound test program is built, so only its tests carry the unit label here.
+TSAN_BUILD ?= build-tsan
+
+.PHONY: sound-tsan clean-tsan
+
+sound-tsan:
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(TSAN_BUILD) -DZORVANTIKE_TESTS=ON -DZORVANTIKE_WERROR=ON -DZORVANTIKE_TSAN=ON
+	cmake --build $(TSAN_BUILD) --target sound_tests -j $(JOBS)
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest -L unit --output-on-failure -j $(JOBS)
+
+clean: clean-tsan
+clean-tsan:
+	rm -rf $(TSAN_BUILD)
 
 # The whole suite once more on the classic SDL 1.2.15, unpacked beside the build.
 test-classic:

@@ -5,11 +5,14 @@
 //
 // Converting takes the game's start-up about a millisecond a sound, so a
 // worker thread of the service does it: RegisterSound checks the image,
-// copies its data and queues it. The worker only converts; the main thread
-// installs what it has converted, in the order registered, before any call
-// whose outcome could show the difference (and at Close). So every caller
-// sees registration as if it had been done on the spot, and the worker
-// never needs the audio lock, which a caller may hold around StartSound.
+// silences and releases what the number held, copies the data and queues
+// it. The worker only converts; the main thread installs what it has
+// converted, in the order registered, before any call whose outcome could
+// show the difference (and at Close). So every caller sees registration as
+// if it had been done on the spot, and the worker never needs the audio
+// lock, which a caller may hold around StartSound. Large images, and every
+// image when the worker could not start, are converted on the caller's
+// thread instead, straight from the caller's image.
 #include "sound/sound_service.h"
 
 #include <SDL.h>
@@ -39,6 +42,12 @@ constexpr int64_t MaxSoundBytes = int64_t{1} << 28;  // about 25 minutes at the 
 // Multiply-adds of the rate conversion, about a second on one core: the
 // longest image the renderer makes (383977 frames) fits at every rate.
 constexpr int64_t MaxResampleWork = int64_t{1} << 32;
+// Images with more data than this are converted on the caller's thread
+// before RegisterSound returns, so that the service never holds a copy of
+// more than this: a copy would cost as much again as the image. The
+// renderer's images are at most 768000 bytes, so every game sound goes to
+// the worker.
+constexpr int64_t MaxCopiedBytes = int64_t{1} << 20;
 
 struct HeldSound {
   uint8_t *bytes;   // in the device's format; malloc'd, so nothing runs at exit
@@ -93,6 +102,17 @@ void StopChannels(int32_t number) {
   for (Channel &channel : Channels) {
     if (channel.number == number) channel.busy = 0;
   }
+}
+
+// Holds `bytes` (malloc'd, or none) under the number in place of what it
+// held, which is silenced and released.
+void Hold(int32_t number, uint8_t *bytes, int64_t size) {
+  SDL_LockAudio();
+  StopChannels(number);
+  uint8_t *released = Sounds[number].bytes;
+  Sounds[number] = {bytes, static_cast<uint32_t>(size), DefaultVolume};
+  SDL_UnlockAudio();
+  std::free(released);
 }
 
 // --- Reading the image -----------------------------------------------------
@@ -164,7 +184,9 @@ void Replace(Pcm &pcm, uint8_t *bytes, int64_t size) {
 
 // SDL changes sample format and channel count at one unchanged rate, which
 // every SDL 1.2 does exactly; a converter that cannot do the change shows
-// it in len_ratio. Empty data only has its conversion checked.
+// it in len_ratio, even when it says no conversion is needed (the classic
+// 1.2 does that for the channel counts it has no filter for, 3, 5 and 7).
+// Empty data only has its conversion checked.
 bool ConvertLayout(Pcm &pcm, Uint16 fromFormat, int32_t fromChannels, Uint16 toFormat, int32_t toChannels,
                    int32_t rate) {
   SDL_AudioCVT cvt;
@@ -172,11 +194,10 @@ bool ConvertLayout(Pcm &pcm, Uint16 fromFormat, int32_t fromChannels, Uint16 toF
   int built = SDL_BuildAudioCVT(&cvt, fromFormat, static_cast<Uint8>(fromChannels), rate, toFormat,
                                 static_cast<Uint8>(toChannels), rate);
   if (built < 0) return false;
-  if (!cvt.needed) return true;
   int64_t fromFrame = FrameBytes(fromFormat, fromChannels), toFrame = FrameBytes(toFormat, toChannels);
   double exactRatio = static_cast<double>(toFrame) / fromFrame;
   if (std::fabs(cvt.len_ratio - exactRatio) > exactRatio * 1e-9) return false;
-  if (pcm.size == 0) return true;
+  if (!cvt.needed || pcm.size == 0) return true;
   int64_t converted = pcm.size / fromFrame * toFrame;
   int64_t room = std::max(pcm.size * std::max(cvt.len_mult, 1), converted);
   if (room > INT32_MAX) return false;
@@ -209,11 +230,12 @@ bool ConvertRate(Pcm &pcm, int32_t channels, int32_t fromRate, int32_t toRate) {
 // stereo is done here in integers, so every build plays the same bytes:
 // SDL 2 (under sdl12-compat) goes through floats there, and on 32-bit x86
 // it truncates toward zero (10000 becomes 9999). Other layouts go to SDL.
+// Empty data only has its conversion checked.
 bool ConvertChannels(Pcm &pcm, int32_t fromChannels, Uint16 toFormat, int32_t toChannels, int32_t rate) {
   if (toFormat != AUDIO_S16SYS || !(fromChannels == toChannels || (fromChannels == 1 && toChannels == 2))) {
     return ConvertLayout(pcm, AUDIO_S16SYS, fromChannels, toFormat, toChannels, rate);
   }
-  if (fromChannels == toChannels) return true;
+  if (fromChannels == toChannels || pcm.size == 0) return true;
   if (pcm.size * 2 > MaxSoundBytes) return false;
   constexpr int64_t Sample = sizeof(int16_t);
   uint8_t *stereo = Allocate(pcm.size * 2);
@@ -298,10 +320,19 @@ bool ConversionWithinLimits(const WaveData &wave) {
   return largest <= MaxSoundBytes && work <= MaxResampleWork;
 }
 
+// Whether SDL can do the channel step of the conversion, from the header
+// alone, so that a layout it refuses leaves the number as it was. (8 to 16
+// bits at one layout and rate every SDL does.) The game's layouts need no
+// SDL at all.
+bool ConversionBuilds(const WaveData &wave) {
+  Pcm none = {nullptr, 0};
+  return ConvertChannels(none, wave.channels, Device.format, Device.channels, Device.freq);
+}
+
 // A registration on its way to being held. A number has at most one at a
 // time: registering it again first installs the one before.
 struct Job {
-  WaveData wave;      // its data is the service's own copy, malloc'd
+  WaveData wave;      // its data is the service's own copy, malloc'd, on the worker
   uint8_t *bytes;     // the sound in the device's format, when converted
   int64_t size;
   int32_t converted;
@@ -309,11 +340,14 @@ struct Job {
 
 // The worker takes the jobs in the order of their tickets and posts
 // JobConverted once for each; the main thread waits once for each before it
-// installs it, in the same order. Main writes the jobs, the order and
-// IssuedCount; the worker writes its job's result and ConvertedCount.
+// installs it, in the same order. Main writes the jobs, the order, the
+// pending marks and IssuedCount; the worker writes its job's result and
+// ConvertedCount. The counts only ever meet in tests of equality and are
+// taken modulo 256, which divides 2^32: at most 256 jobs wait at a time,
+// one a number, so the counts may wrap around without being confused.
 Job Jobs[SoundNumberCount];
-uint8_t JobOrder[SoundNumberCount];   // the number of each ticket, modulo 256
-uint32_t JobTicket[SoundNumberCount]; // each number's latest ticket, plus one
+uint8_t JobOrder[SoundNumberCount];    // the number of each ticket, modulo 256
+uint8_t JobPending[SoundNumberCount];  // 1: the number's job is not installed yet
 std::atomic<uint32_t> IssuedCount{0};
 uint32_t ConvertedCount = 0;
 uint32_t InstalledCount = 0;
@@ -323,41 +357,33 @@ SDL_sem *JobConverted = nullptr;      // made once, kept for the process's life
 
 void Convert(Job &job) { job.converted = ConvertToHeld(job.wave, job.bytes, job.size); }
 
-// Lets go of the job's copy and holds what it converted under the number,
-// silencing (and releasing) what was held there. A failed conversion
-// leaves the number as it was.
-void Install(int32_t number, Job &job) {
-  std::free(const_cast<uint8_t *>(job.wave.data));
-  if (!job.converted) return;
-  SDL_LockAudio();
-  StopChannels(number);
-  uint8_t *released = Sounds[number].bytes;
-  Sounds[number] = {job.bytes, static_cast<uint32_t>(job.size), DefaultVolume};
-  SDL_UnlockAudio();
-  std::free(released);
-}
-
 // The worker converts the jobs until it is woken with none left, which
-// only the close does; it is the only caller of the resampler while it runs.
+// only the close does, and lets go of each copy once converted. While it
+// waits for work with every job converted, nothing of it runs: then, and
+// only then, the main thread may use the resampler.
 int Work(void *) {
   for (;;) {
     SDL_SemWait(WorkPosted);
     if (ConvertedCount == IssuedCount.load(std::memory_order_acquire)) return 0;
-    Convert(Jobs[JobOrder[ConvertedCount % SoundNumberCount]]);
+    Job &job = Jobs[JobOrder[ConvertedCount % SoundNumberCount]];
+    Convert(job);
+    std::free(const_cast<uint8_t *>(job.wave.data));
     ++ConvertedCount;
     SDL_SemPost(JobConverted);
   }
 }
 
-// Installs the jobs up to the latest of `number` (every job for -1), oldest
-// first, each once the worker has converted it. The audio lock is taken
-// only to install: the callback goes on mixing while the worker converts.
+// Installs the jobs up to the one of `number` (every job for -1), oldest
+// first, each once the worker has converted it. A conversion that failed
+// leaves its number empty: what it held went at the registration. The
+// audio lock is taken only to install: the callback goes on mixing while
+// the worker converts.
 void Settle(int32_t number) {
-  uint32_t awaited = number < 0 ? IssuedCount.load(std::memory_order_relaxed) : JobTicket[number];
-  for (; static_cast<int32_t>(awaited - InstalledCount) > 0; ++InstalledCount) {
+  while (number < 0 ? InstalledCount != IssuedCount.load(std::memory_order_relaxed) : JobPending[number] != 0) {
     SDL_SemWait(JobConverted);
-    int32_t held = JobOrder[InstalledCount % SoundNumberCount];
-    Install(held, Jobs[held]);
+    int32_t held = JobOrder[InstalledCount++ % SoundNumberCount];
+    JobPending[held] = 0;
+    if (Jobs[held].converted) Hold(held, Jobs[held].bytes, Jobs[held].size);
   }
 }
 
@@ -368,6 +394,16 @@ constexpr bool WorkerThreads = false;
 #else
 constexpr bool WorkerThreads = true;
 #endif
+
+// On this thread, from the caller's image, once the worker is idle: the
+// number keeps what it held until the new sound is converted, and keeps it
+// if the conversion fails.
+void ConvertHere(int32_t number, const WaveData &wave) {
+  Settle(-1);
+  Job job = {wave, nullptr, 0, 0};
+  Convert(job);
+  if (job.converted) Hold(number, job.bytes, job.size);
+}
 
 void StartWorker() {
   if (!WorkerThreads) return;
@@ -406,9 +442,13 @@ int32_t OpenSoundService() {
     if (startHere) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return 0;
   }
-  // The callback reads these once the device is unpaused.
+  // The callback reads these once the device is unpaused. They are written
+  // under the audio lock, which the callback runs under, so that their
+  // order before it does not rest on SDL's unpausing alone.
+  SDL_LockAudio();
   Device = obtained;
   std::memset(Channels, 0, sizeof Channels);
+  SDL_UnlockAudio();
   AudioStartedHere = startHere;
   ServiceOpen = 1;
   StartWorker();
@@ -419,25 +459,26 @@ int32_t OpenSoundService() {
 void RegisterSound(int32_t number, const uint8_t *image, int32_t length) {
   if (!ServiceOpen || !ValidNumber(number) || image == nullptr) return;
   WaveData wave;
-  if (!ReadWave(image, length, wave) || !ConversionWithinLimits(wave)) return;
-  // Earlier registrations of the number go in first, so that the latest is
-  // the one held, and its job is free again.
+  if (!ReadWave(image, length, wave) || !ConversionWithinLimits(wave) || !ConversionBuilds(wave)) return;
+  if (Worker == nullptr || wave.size > MaxCopiedBytes) {
+    ConvertHere(number, wave);
+    return;
+  }
+  // An earlier registration of the number goes in first, so that its job
+  // is free again.
   Settle(number);
   // A copy of the data: the caller may free the image on return.
   uint8_t *data = Allocate(wave.size);
   if (data == nullptr) return;  // out of memory: not held, as a conversion that fails
   std::memcpy(data, wave.data, static_cast<size_t>(wave.size));
+  // What the number held stops now, not when its successor is installed.
+  Hold(number, nullptr, 0);
   Job &job = Jobs[number];
   job.wave = wave;
   job.wave.data = data;
-  if (Worker == nullptr) {
-    Convert(job);
-    Install(number, job);
-    return;
-  }
   uint32_t ticket = IssuedCount.load(std::memory_order_relaxed);
   JobOrder[ticket % SoundNumberCount] = static_cast<uint8_t>(number);
-  JobTicket[number] = ticket + 1;
+  JobPending[number] = 1;
   IssuedCount.store(ticket + 1, std::memory_order_release);
   SDL_SemPost(WorkPosted);
 }
@@ -461,6 +502,12 @@ void StartSound(int32_t number, int32_t flags) {
 }
 
 void WatchSoundStarts(SoundStartWatcher watcher) { StartWatcher = watcher; }
+
+void SetSoundJobCount(uint32_t count) {
+  if (ServiceOpen) return;
+  IssuedCount.store(count, std::memory_order_relaxed);
+  ConvertedCount = InstalledCount = count;
+}
 
 void SilenceSound(int32_t number) {
   if (!ServiceOpen || !ValidNumber(number)) return;

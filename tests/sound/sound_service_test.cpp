@@ -11,16 +11,31 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
+
+// The sanitizers reserve address space of their own, so a test that caps
+// it runs only in plain builds. Clang tells of them by __has_feature, gcc
+// by its macros.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZV_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ZV_SANITIZED 1
+#endif
+#endif
 
 namespace {
 
@@ -421,18 +436,21 @@ TEST_F(SoundLifecycleTest, CloseWithConversionsQueuedReleasesThemAndReopens) {
   EXPECT_EQ(2, BusySoundChannels());
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// --- Conversions that fail, and counts that turn ------------------------
+
+#ifndef ZV_SANITIZED
 // In a child process whose address space is capped just above what it
-// uses: the image and its copy fit, the 106 MB it becomes at the device's
-// format do not. The worker's conversion fails and the number keeps the
-// short sound it held; without the cap the same image is held (a sound of
-// 10 minutes that is still playing). (The sanitizers reserve address space
-// of their own, so only plain builds can cap it.)
-int32_t HeldAfterRegisteringUnderACap(bool cap) {
+// uses: the image and its copy fit, what it becomes at the device's format
+// (over 64 MB) does not. Number 1 holds a short sound (23 ms) before, and
+// the image is registered under it, then started once and, 300 ms later,
+// started looped. The exit code is what plays after the first start (1:
+// the image, still playing) plus twice what plays after the second (1:
+// something is held). Without the cap the image plays for minutes: 3.
+int32_t HeldAfterRegisteringUnderACap(int64_t frames, bool cap) {
   pid_t child = fork();
   if (child == 0) {
     if (OpenSoundService() != 1) _exit(10);
-    const std::vector<uint8_t> large = ToneImage(1000, 600000);
+    const std::vector<uint8_t> large = ToneImage(1000, frames);
     Register(1, ToneImage());  // 1000 frames, 23 ms
     BusySoundChannels();       // installed before the cap
     if (cap) {
@@ -446,18 +464,99 @@ int32_t HeldAfterRegisteringUnderACap(bool cap) {
     Register(1, large);
     StartSound(1, 0);
     SDL_Delay(300);
-    _exit(BusySoundChannels());
+    int32_t first = BusySoundChannels();
+    StartSound(1, SoundFlagLoop);
+    _exit(first + 2 * BusySoundChannels());
   }
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
 }
 
+// 1.2 MB of data, past what the service copies: converted on the caller's
+// thread, which finds out before the number lets go of its sound (106 MB at
+// the device's format).
 TEST_F(SoundLifecycleTest, AConversionThatFailsLeavesTheNumberAsItWas) {
-  EXPECT_EQ(1, HeldAfterRegisteringUnderACap(false)) << "the large image plays for minutes";
-  EXPECT_EQ(0, HeldAfterRegisteringUnderACap(true)) << "the short sound ended long ago";
+  EXPECT_EQ(3, HeldAfterRegisteringUnderACap(600000, false)) << "the large image plays for minutes";
+  EXPECT_EQ(2, HeldAfterRegisteringUnderACap(600000, true)) << "the short sound, ended and held";
+}
+
+// 0.9 MB, copied and converted on the worker (79 MB at the device's
+// format): the number's sound went when it was registered, so it is empty.
+TEST_F(SoundLifecycleTest, AConversionThatFailsOnTheWorkerLeavesTheNumberEmpty) {
+  EXPECT_EQ(3, HeldAfterRegisteringUnderACap(450000, false)) << "the image plays for minutes";
+  EXPECT_EQ(0, HeldAfterRegisteringUnderACap(450000, true)) << "nothing held";
 }
 #endif
+
+// Ends the test program when a scope lasts longer than it may: a wait of
+// the service that never ends would otherwise hold the suite until its
+// timeout.
+class Watchdog {
+ public:
+  explicit Watchdog(int seconds)
+      : thread_([this, seconds] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (!ended_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
+            std::fprintf(stderr, "the service still waits after %d s\n", seconds);
+            std::abort();
+          }
+        }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    ended_.notify_one();
+    thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+class JobCountTest : public SoundLifecycleTest, public testing::WithParamInterface<uint32_t> {
+ protected:
+  void TearDown() override {
+    CloseSoundService();
+    SetSoundJobCount(0);
+  }
+};
+
+// The service's count of registrations starts a few short of 2^31 and of
+// 2^32, or just past 2^31, and the registrations run across the turn, with
+// jobs queued behind a slow one while it happens; numbers never registered
+// are silenced on both sides of it.
+TEST_P(JobCountTest, RegistrationsGoOnAcrossTheTurnOfTheCount) {
+  Watchdog watchdog(60);
+  SetSoundJobCount(GetParam());
+  ASSERT_EQ(1, OpenSoundService());
+  SilenceSound(255);
+  Register(1, ToneImage());
+  StartSound(1, Loop);
+  EXPECT_EQ(1, BusySoundChannels());
+  Register(5, SlowImage());
+  for (int32_t number = 2; number <= 4; ++number) Register(number, ToneImage());
+  SilenceSound(200);
+  StartSound(3, Loop);
+  EXPECT_EQ(2, BusySoundChannels());
+  Register(1, ToneImage(22050));  // silences the sound 1 that plays
+  SilenceSound(254);
+  EXPECT_EQ(1, BusySoundChannels());
+  for (int32_t number = 1; number <= 5; ++number) StartSound(number, Loop);
+  EXPECT_EQ(5, BusySoundChannels());
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, JobCountTest,
+                         testing::Values(0x7FFFFFFDu, 0x80000001u, 0xFFFFFFFDu, 0xFFFFFFFFu),
+                         [](const testing::TestParamInfo<uint32_t> &info) {
+                           char name[16];
+                           std::snprintf(name, sizeof name, "From%08X", info.param);
+                           return std::string(name);
+                         });
 
 // --- What the device plays, through the disk driver ------------------------
 
@@ -482,6 +581,13 @@ class SoundCaptureTest : public testing::Test {
   int64_t CapturedBytes() const {
     struct stat status;
     return stat(path_.c_str(), &status) == 0 ? status.st_size : 0;
+  }
+  // Frames that the driver has written but the file does not show yet: at
+  // most what the stream's buffer holds, which the C library sizes to the
+  // file's block.
+  int64_t BufferedFrames() const {
+    struct stat status;
+    return stat(path_.c_str(), &status) == 0 ? status.st_blksize / 4 : 0;
   }
   // The device has written at least `frames` more frames.
   void WaitForFrames(int64_t frames) {
@@ -679,6 +785,83 @@ TEST_P(QueuedCaptureTest, StartRightAfterRegisteringPlaysTheLatestSound) {
 
 INSTANTIATE_TEST_SUITE_P(Queue, QueuedCaptureTest, testing::ValuesIn(QueuedRows),
                          [](const testing::TestParamInfo<QueuedRow> &info) { return info.param.name; });
+
+struct ReplaceRow {
+  const char *name;
+  std::vector<uint8_t> (*image)();
+  bool silenced;
+};
+
+const ReplaceRow ReplaceRows[] = {
+    {"ConvertedOnTheWorker", [] { return ToneImage(22050, 20000); }, true},
+    {"ConvertedHere", [] { return ToneImage(DeviceRate, 600000); }, true},  // 1.2 MB, not copied
+    {"Refused", [] {
+       std::vector<uint8_t> image = ToneImage();
+       image[8] = 'A';
+       return image;
+     }, false},
+};
+
+void PrintTo(const ReplaceRow &row, std::ostream *out) { *out << row.name; }
+
+class ReplaceCaptureTest : public SoundCaptureTest, public testing::WithParamInterface<ReplaceRow> {};
+
+// Sound 3 loops; registering number 3 again silences it before the call
+// returns, though nothing calls the service while 32 buffers play after it.
+// At most the buffer the device mixed before the return, and what the file
+// had not yet been given, follow the return. The audio lock keeps the
+// device from mixing between the return and the reading of the file's size.
+// An image that is refused leaves the sound playing.
+TEST_P(ReplaceCaptureTest, TheReplacedSoundStopsBeforeRegisteringReturns) {
+  Register(3, WaveImage(DeviceRate, 1, 16, Ramp(100, 97)));
+  StartSound(3, SoundFlagLoop);
+  WaitForFrames(8 * 512);
+  const std::vector<uint8_t> image = GetParam().image();
+  SDL_LockAudio();
+  Register(3, image);
+  const int64_t returned = CapturedBytes() / 4;
+  SDL_UnlockAudio();
+  const int64_t bound = returned + BufferedFrames() + 512;
+  WaitForFrames(32 * 512);
+  std::vector<int16_t> capture = Capture();
+  Span span = SoundingFrames(capture);
+  ASSERT_GE(span.last + 1, returned) << "the sound was not playing when registered again";
+  if (GetParam().silenced) {
+    EXPECT_LE(span.last, bound) << "heard " << span.last - returned << " frames after the return";
+  } else {
+    EXPECT_GT(span.last, bound + 16 * 512) << "the sound stopped";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, ReplaceCaptureTest, testing::ValuesIn(ReplaceRows),
+                         [](const testing::TestParamInfo<ReplaceRow> &info) { return info.param.name; });
+
+class ChannelCountTest : public SoundCaptureTest, public testing::WithParamInterface<int32_t> {};
+
+// Layouts past mono and stereo go through SDL, which need not convert every
+// channel count to the device's two. Number 1 holds the 1000-frame tone;
+// an image of 2000 frames, every channel sounding, is registered over it.
+// Either it is held and plays for exactly its 2000 frames, or it is refused
+// and the tone plays as it was: never the image's bytes taken for frames of
+// another size.
+TEST_P(ChannelCountTest, AnImageIsHeldAtItsLengthOrRefused) {
+  const int32_t channels = GetParam();
+  Register(1, ToneImage());
+  std::vector<int16_t> samples;
+  for (int32_t n = 0; n < 2000; ++n) {
+    for (int32_t c = 0; c < channels; ++c) samples.push_back(static_cast<int16_t>(4000 + 300 * c + n % 100));
+  }
+  Register(1, WaveImage(DeviceRate, channels, 16, samples));
+  StartSound(1, 0);
+  WaitUntilQuiet();
+  const int64_t heard = SoundingFrames(Capture()).Frames();
+  EXPECT_TRUE(heard == 2000 || heard == 1000) << heard << " frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ChannelCountTest, testing::Range(3, 9),
+                         [](const testing::TestParamInfo<int32_t> &info) {
+                           return std::to_string(info.param) + "Channels";
+                         });
 
 // A tone of 64-frame periods, so that copies a whole number of periods apart
 // add up in phase.
