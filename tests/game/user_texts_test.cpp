@@ -27,7 +27,7 @@ namespace {
 const char *const UserTexts[] = {
     "README.md",
     "install/zorvantike.6.in",
-    "install/org.zorvantike.Zorvantike.metainfo.xml.in",
+    "install/org.zorvantike.zorvantike.metainfo.xml.in",
     "debian/control",
 };
 
