@@ -8,14 +8,18 @@
 #   cmake -DPACKAGE_ROOT=... -P install_size.cmake
 # measures an unpacked Debian package instead (usr/games, usr/lib/zorvantike).
 #
-# The budget is one for both x86 architectures, 56 KB together. Measured with
-# the installed build's flags (hardened: stack protector, _FORTIFY_SOURCE=3,
-# PIE, full RELRO, bind-now): x86-64 43112 + 13528 = 56640 bytes, 32-bit
-# x86 46464 + 9204 = 55668 bytes. Every file grows in whole pages: full
-# RELRO ends the read-only part of the data on a page boundary, so the code
-# segment can grow only into the padding before the data, and one byte more
-# moves the data a page on (the report shows that padding per file).
-set(ZORVANTIKE_SIZE_BUDGET_x86_64 57344)
+# The budget per machine, measured with the installed build's flags
+# (hardened: stack protector, _FORTIFY_SOURCE=3, PIE, full RELRO, bind-now).
+# x86-64, 52 KB: 43112 + 9432 = 52544 bytes; the game's code segment is
+# 35168 bytes with 3928 left before its next page, the library's 7200 with
+# 312 left. 32-bit x86, 56 KB: 46464 + 9204 = 55668 bytes; the game's code
+# segment is 40420 bytes with 3592 left (504 past its last page boundary:
+# that much less and it would fit 52 KB too), the library's 7220 with 600
+# left. Every file grows in whole pages: full RELRO ends the read-only part
+# of the data on a page boundary, so the code segment can grow only into
+# the padding before the data, and one byte more moves the data a page on
+# (the report shows that padding per file).
+set(ZORVANTIKE_SIZE_BUDGET_x86_64 53248)
 set(ZORVANTIKE_SIZE_BUDGET_i386 57344)
 set(page 4096)
 

@@ -13,11 +13,15 @@
 // What a new function costs: the installed game and library are budgeted
 // in whole 4 KB pages (tests/install_size.cmake, whose report gives each
 // file's room before its next page). A new exported VX function with a
-// one-line body, measured on x86-64, adds 112 bytes to the library's code
-// segment (its dynamic symbol, name, hash and version entries and the
+// one-line body, measured on x86-64, adds about 100 bytes to the library's
+// code segment (its dynamic symbol, name, hash and version entries and the
 // code); the game's first call to it adds 80 bytes (64 to the code segment
 // for its symbol, name and relocation, 16 to the read-only data for its GOT
-// slot). Past the room that report shows, the file takes a page more.
+// slot). The installed build is stack-protected: a function keeping an
+// array, or a local whose address it hands on, in its own frame pays about
+// 40 bytes for the canary check, which is why the GL layer keeps the quad
+// it draws at file scope. Past the room that report shows, the file takes a
+// page more.
 #pragma once
 
 #include <cstdint>

@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -58,19 +59,31 @@ bool SavedPlotterIsIdentity = true;
 bool BlendSwitch = false;
 
 enum class Texturing { Off, Flat, Layered };
+// GL's target of a flat and of a layered texture, by Picture::layered.
+const GLenum Targets[2] = {GL_TEXTURE_2D, GL_TEXTURE_3D};
 
 // What GL holds now, as this layer last set it.
 struct GlState {
   bool blend = false;
   bool blendFunctionSet = false;
   Texturing texturing = Texturing::Off;
-  GLuint flatTexture = 0;
-  GLuint layeredTexture = 0;
+  GLuint bound[2] = {0, 0};  // flat, layered
   Colour colour{1.0f, 1.0f, 1.0f, 1.0f};
   float pointSize = 1.0f;
   bool plotterIsIdentity = true;
 };
 GlState Gl;
+
+// The quad being drawn, corners x0, y0, x1, y1 (the far ones outside, as
+// GL fills), its colours (a shape's top and bottom edge or a border's light
+// and dark sides; a picture's tint is the first) and the modelview set
+// aside while it is drawn. They live here rather than in each draw's frame:
+// under the stack protector every frame holding an array, or a local whose
+// address goes to a helper or to GL, pays a canary check, and the layer
+// draws from one thread, one quad at a time.
+float Box[4];
+Colour Colours[2];
+GLfloat KeptMatrix[16];
 
 // What a handle draws: handle h is Caught[h - 1].
 struct Picture {
@@ -97,17 +110,25 @@ Page *Pages = nullptr;
 size_t PageCount = 0;
 size_t PageRoom = 0;
 
-// One more element at the end of an array grown by doubling; false when
-// memory runs out (the array is as it was).
+// The array of count items of itemBytes each, with room for one more:
+// itself, or moved when it was full and grown by doubling (room then says
+// how far); null when memory runs out (the array is as it was). Not
+// inlined: the arrays of every type share one copy.
+__attribute__((noinline)) void *WithRoom(void *items, size_t count, size_t &room, size_t itemBytes) {
+  if (count < room) return items;
+  const size_t grown = room == 0 ? 16 : room * 2;
+  void *moved = std::realloc(items, grown * itemBytes);
+  if (moved != nullptr) room = grown;
+  return moved;
+}
+
+// One more element at the end of such an array; false when memory runs
+// out (the array is as it was).
 template <typename T>
 bool Append(T *&items, size_t &count, size_t &room, const T &item) {
-  if (count == room) {
-    const size_t grown = room == 0 ? 16 : room * 2;
-    void *moved = std::realloc(items, grown * sizeof(T));
-    if (moved == nullptr) return false;
-    items = static_cast<T *>(moved);
-    room = grown;
-  }
+  void *roomy = WithRoom(items, count, room, sizeof(T));
+  if (roomy == nullptr) return false;
+  items = static_cast<T *>(roomy);
   items[count++] = item;
   return true;
 }
@@ -142,25 +163,19 @@ void SetBlend(bool on) {
   Gl.blend = on;
 }
 
+// Each mode but Off is the capability of its target (Flat the first).
 void SetTexturing(Texturing mode) {
-  // The capability of each mode but Off.
-  static const GLenum capabilities[] = {0, GL_TEXTURE_2D, GL_TEXTURE_3D};
   if (Gl.texturing == mode) return;
-  if (Gl.texturing != Texturing::Off) glDisable(capabilities[static_cast<int32_t>(Gl.texturing)]);
-  if (mode != Texturing::Off) glEnable(capabilities[static_cast<int32_t>(mode)]);
+  if (Gl.texturing != Texturing::Off) glDisable(Targets[static_cast<int32_t>(Gl.texturing) - 1]);
+  if (mode != Texturing::Off) glEnable(Targets[static_cast<int32_t>(mode) - 1]);
   Gl.texturing = mode;
 }
 
-void BindFlat(GLuint name) {
-  if (Gl.flatTexture == name) return;
-  glBindTexture(GL_TEXTURE_2D, name);
-  Gl.flatTexture = name;
-}
-
-void BindLayered(GLuint name) {
-  if (Gl.layeredTexture == name) return;
-  glBindTexture(GL_TEXTURE_3D, name);
-  Gl.layeredTexture = name;
+// A flat or a layered texture, each kind with its own binding.
+void Bind(bool layered, GLuint name) {
+  if (Gl.bound[layered] == name) return;
+  glBindTexture(Targets[layered], name);
+  Gl.bound[layered] = name;
 }
 
 void SetColour(const Colour &c) {
@@ -181,21 +196,17 @@ void UntexturedDrawing() {
 bool FarAcross(int32_t k) { return k == 1 || k == 2; }
 bool FarDown(int32_t k) { return k >= 2; }
 
-// box holds x0, y0, x1, y1.
-void QuadCorner(const float *box, int32_t k) { glVertex2f(box[FarAcross(k) ? 2 : 0], box[FarDown(k) ? 3 : 1]); }
+void QuadCorner(int32_t k) { glVertex2f(Box[FarAcross(k) ? 2 : 0], Box[FarDown(k) ? 3 : 1]); }
 
 // The modelview kept aside and put back by loading it again: the plotter
 // save and load link those two calls anyway, where a push and a pop would
 // be two more.
 class KeptPlotter {
  public:
-  KeptPlotter() { glGetFloatv(GL_MODELVIEW_MATRIX, kept_); }
-  ~KeptPlotter() { glLoadMatrixf(kept_); }
+  KeptPlotter() { glGetFloatv(GL_MODELVIEW_MATRIX, KeptMatrix); }
+  ~KeptPlotter() { glLoadMatrixf(KeptMatrix); }
   KeptPlotter(const KeptPlotter &) = delete;
   KeptPlotter &operator=(const KeptPlotter &) = delete;
-
- private:
-  GLfloat kept_[16];
 };
 
 // Shapes are drawn in screen units whatever the plotter holds; when it is
@@ -204,40 +215,41 @@ class ScreenUnits {
  public:
   ScreenUnits() : moved_(!Gl.plotterIsIdentity) {
     if (!moved_) return;
-    glGetFloatv(GL_MODELVIEW_MATRIX, kept_);
+    glGetFloatv(GL_MODELVIEW_MATRIX, KeptMatrix);
     glLoadIdentity();
   }
   ~ScreenUnits() {
-    if (moved_) glLoadMatrixf(kept_);
+    if (moved_) glLoadMatrixf(KeptMatrix);
   }
   ScreenUnits(const ScreenUnits &) = delete;
   ScreenUnits &operator=(const ScreenUnits &) = delete;
 
  private:
   bool moved_;
-  GLfloat kept_[16];
 };
 
-// Colour top along the top edge, bottom along the bottom one (the same for
-// a plain fill). Colours and corners go by reference: by value they would
-// be spilled around every GL call.
-void ShadedRect(const float *box, const Colour &top, const Colour &bottom) {
+// The Box, colour top along its top edge, bottom along the bottom one (the
+// same for a plain fill).
+void ShadedRect(const Colour &top, const Colour &bottom) {
   UntexturedDrawing();
   ScreenUnits screen;
   SetColour(top);
   glBegin(GL_QUADS);
   for (int32_t k = 0; k < 4; ++k) {
     if (k == 2) SetColour(bottom);
-    QuadCorner(box, k);
+    QuadCorner(k);
   }
   glEnd();
 }
 
-// From corner (x1, y1) to corner (x2, y2).
-void ShadedBar(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const Colour &top, const Colour &bottom) {
-  const float box[4] = {static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
-                        static_cast<float>(y2)};
-  ShadedRect(box, top, bottom);
+// From corner (x1, y1) to corner (x2, y2), shaded from the first of the
+// Colours to the second. Not inlined: its callers share one copy.
+__attribute__((noinline)) void ShadedBar(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  Box[0] = static_cast<float>(x1);
+  Box[1] = static_cast<float>(y1);
+  Box[2] = static_cast<float>(x2);
+  Box[3] = static_cast<float>(y2);
+  ShadedRect(Colours[0], Colours[1]);
 }
 
 bool EdgeUsable(int32_t edge) { return edge > 0 && edge <= MaxTextureEdge; }
@@ -264,12 +276,20 @@ int32_t NewHandle(Picture picture) {
   return static_cast<int32_t>(CaughtCount);
 }
 
-int32_t UploadFlat(const Scratch &rows, int32_t edge, bool clear) {
+// A new texture, flat or layered, bound and sampled as above; 0 when GL
+// gives no name. Not inlined: both kinds share one copy.
+__attribute__((noinline)) GLuint NewTexture(bool layered) {
   GLuint name = 0;
   glGenTextures(1, &name);
   if (name == 0) return 0;
-  BindFlat(name);
-  SetSampling(GL_TEXTURE_2D);
+  Bind(layered, name);
+  SetSampling(Targets[layered]);
+  return name;
+}
+
+int32_t UploadFlat(const Scratch &rows, int32_t edge, bool clear) {
+  const GLuint name = NewTexture(false);
+  if (name == 0) return 0;
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, edge, edge, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   return NewHandle({name, false, 0.0f, clear});
 }
@@ -278,11 +298,8 @@ int32_t UploadFlat(const Scratch &rows, int32_t edge, bool clear) {
 Page *PageWithRoom(int32_t edge) {
   for (size_t i = 0; i < PageCount; ++i)
     if (Pages[i].edge == edge && Pages[i].used < LayersPerPage) return &Pages[i];
-  GLuint name = 0;
-  glGenTextures(1, &name);
+  const GLuint name = NewTexture(true);
   if (name == 0) return nullptr;
-  BindLayered(name);
-  SetSampling(GL_TEXTURE_3D);
   // Left unfilled: a layer is sampled only at its own middle, nearest, and
   // only after its picture is in it.
   glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, edge, edge, LayersPerPage, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -294,7 +311,7 @@ int32_t UploadLayer(const Scratch &rows, int32_t edge, bool clear) {
   Page *page = PageWithRoom(edge);
   if (page == nullptr) return 0;
   const int32_t layer = page->used++;
-  BindLayered(page->name);
+  Bind(true, page->name);
   glTexSubImage3D(GL_TEXTURE_3D, 0, 0, 0, layer, edge, edge, 1, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   // The middle of the layer: nearest filtering picks it and no other.
   const float depth = (static_cast<float>(layer) + 0.5f) / static_cast<float>(LayersPerPage);
@@ -315,34 +332,37 @@ int32_t CatchColumns(const uint8_t *source, int32_t edge, bool letter) {
     for (int32_t r = 0; r < edge; ++r) {
       const uint8_t *from = source + sourcePixelBytes * ColumnMajor(edge, c, r);
       uint8_t *texel = &rows[RgbaBytes * RowMajor(edge, c, r)];
-      for (int32_t k = 0; k < RgbaBytes; ++k) texel[k] = !letter ? from[k] : k < 3 || from[0] != 0 ? 255 : 0;
+      if (letter) {
+        std::memset(texel, 255, RgbaBytes - 1);
+        texel[RgbaBytes - 1] = from[0] != 0 ? 255 : 0;
+      } else {
+        std::memcpy(texel, from, RgbaBytes);
+      }
       clear = clear && texel[RgbaBytes - 1] == 0;
     }
   return edge <= MaxLayeredEdge ? UploadLayer(rows, edge, clear) : UploadFlat(rows, edge, clear);
 }
 
-const Picture *CaughtPicture(int32_t texture) {
+// What handle texture draws; none for a handle no catch returned or for a
+// picture with every pixel clear. Not inlined: both draws share one copy.
+__attribute__((noinline)) const Picture *DrawnPicture(int32_t texture) {
   if (texture <= 0 || static_cast<size_t>(texture) > CaughtCount) return nullptr;
-  return &Caught[static_cast<size_t>(texture) - 1];
+  const Picture *picture = &Caught[static_cast<size_t>(texture) - 1];
+  return picture->clear ? nullptr : picture;
 }
 
-// A textured quad under the current modelview, always blended whatever the
-// caller's switch says (the switch is honoured again by the next point or
-// shape).
-void TexturedQuad(const Picture &picture, const float *box, const Colour &tint) {
+// The Box, textured and tinted the first of the Colours, under the current
+// modelview, always blended whatever the caller's switch says (the switch
+// is honoured again by the next point or shape).
+void TexturedQuad(const Picture &picture) {
   SetBlend(true);
-  if (picture.layered) {
-    SetTexturing(Texturing::Layered);
-    BindLayered(picture.name);
-  } else {
-    SetTexturing(Texturing::Flat);
-    BindFlat(picture.name);
-  }
-  SetColour(tint);
+  SetTexturing(picture.layered ? Texturing::Layered : Texturing::Flat);
+  Bind(picture.layered, picture.name);
+  SetColour(Colours[0]);
   glBegin(GL_QUADS);
   for (int32_t k = 0; k < 4; ++k) {
     glTexCoord3f(FarAcross(k) ? 1.0f : 0.0f, FarDown(k) ? 1.0f : 0.0f, picture.depth);
-    QuadCorner(box, k);
+    QuadCorner(k);
   }
   glEnd();
 }
@@ -353,7 +373,8 @@ void TexturedQuad(const Picture &picture, const float *box, const Colour &tint) 
 void VXInit(int32_t width, int32_t height) {
   CaughtCount = 0;
   PageCount = 0;
-  Gl = GlState{};
+  static const GlState fresh;
+  Gl = fresh;
   BlendSwitch = false;
   if (width <= 0 || height <= 0) return;
   ViewportWidth = width;
@@ -381,8 +402,8 @@ void VXScreenMode2D() {
   Gl.texturing = Texturing::Off;
   Gl.blend = !BlendSwitch;
   SetBlend(BlendSwitch);
-  glBindTexture(GL_TEXTURE_2D, Gl.flatTexture);
-  glBindTexture(GL_TEXTURE_3D, Gl.layeredTexture);
+  glBindTexture(GL_TEXTURE_2D, Gl.bound[0]);
+  glBindTexture(GL_TEXTURE_3D, Gl.bound[1]);
   glColor4f(Gl.colour.r, Gl.colour.g, Gl.colour.b, Gl.colour.a);
   glPointSize(Gl.pointSize);
   Gl.plotterIsIdentity = true;
@@ -446,15 +467,18 @@ void VXAlphaMaskBlendOff() { BlendSwitch = false; }
 // Colour 1 along the top edge, colour 2 along the bottom, opaque.
 void VXRainbow(int32_t x, int32_t y, int32_t w, int32_t h,
                float r1, float g1, float b1, float r2, float g2, float b2) {
-  ShadedBar(x, y, x + w, y + h, {r1, g1, b1, 1.0f}, {r2, g2, b2, 1.0f});
+  Colours[0] = {r1, g1, b1, 1.0f};
+  Colours[1] = {r2, g2, b2, 1.0f};
+  ShadedBar(x, y, x + w, y + h);
 }
 
 // The corners may come in any order (culling is off, so either winding
 // fills); the far corner's row and column stay outside, as with a box of
 // size x2 - x1 by y2 - y1.
 void VXBar2d(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float r, float g, float b, float a) {
-  const Colour c{r, g, b, a};
-  ShadedBar(x1, y1, x2, y2, c, c);
+  Colours[0] = {r, g, b, a};
+  Colours[1] = Colours[0];
+  ShadedBar(x1, y1, x2, y2);
 }
 
 // Rectangles blend only while VXAlphaMaskBlendOn holds, like boxes; both
@@ -472,18 +496,22 @@ void VXBox2D(int32_t x, int32_t y, int32_t w, int32_t h, float r, float g, float
 // dark side owns the top-right and bottom-left corners.
 void VXShadowBorder2D(int32_t x, int32_t y, int32_t w, int32_t h,
                       float r1, float g1, float b1, float r2, float g2, float b2, float a) {
-  const float half = LineWidth * 0.5f;
-  // Outermost pixel centres: left, top, right, bottom.
-  const float edges[4] = {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
-                          static_cast<float>(x + w) - 0.5f, static_cast<float>(y + h) - 0.5f};
+  // Outermost pixel centres: left, top, right, bottom (kept with the quad's
+  // state, not in this frame, for the reason given there).
+  static float edges[4];
+  edges[0] = static_cast<float>(x) + 0.5f;
+  edges[1] = static_cast<float>(y) + 0.5f;
+  edges[2] = static_cast<float>(x + w) - 0.5f;
+  edges[3] = static_cast<float>(y + h) - 0.5f;
   // Each band runs between two of those edges (indices into edges) across,
   // and two along: top, left, bottom, right.
   static const uint8_t bands[4][4] = {{0, 1, 2, 1}, {0, 1, 0, 3}, {0, 3, 2, 3}, {2, 1, 2, 3}};
-  const Colour colours[2] = {{r1, g1, b1, a}, {r2, g2, b2, a}};  // light, dark
+  Colours[0] = {r1, g1, b1, a};  // light
+  Colours[1] = {r2, g2, b2, a};  // dark
   for (int32_t k = 0; k < 4; ++k) {
-    float box[4];
-    for (int32_t i = 0; i < 4; ++i) box[i] = i < 2 ? edges[bands[k][i]] - half : edges[bands[k][i]] + half;
-    ShadedRect(box, colours[k / 2], colours[k / 2]);
+    const float half = LineWidth * 0.5f;
+    for (int32_t i = 0; i < 4; ++i) Box[i] = i < 2 ? edges[bands[k][i]] - half : edges[bands[k][i]] + half;
+    ShadedRect(Colours[k / 2], Colours[k / 2]);
   }
 }
 
@@ -507,19 +535,29 @@ int32_t VXCatch1BPLFontLetter(const uint8_t *bitmap, int32_t bytes, int32_t edge
 }
 
 void VXDrawSprite(int32_t texture, float x, float y, float angle, float w, float h, float alpha) {
-  const Picture *picture = CaughtPicture(texture);
-  if (picture == nullptr || picture->clear) return;
+  const Picture *picture = DrawnPicture(texture);
+  if (picture == nullptr) return;
+  // The quad first: nothing below needs it before it is drawn, and set now
+  // its sizes need not be kept across the GL calls.
+  Box[0] = -w * 0.5f;
+  Box[1] = -h * 0.5f;
+  Box[2] = w * 0.5f;
+  Box[3] = h * 0.5f;
+  Colours[0] = {1.0f, 1.0f, 1.0f, alpha};
   const KeptPlotter kept;
   glTranslatef(x, y, 0.0f);
   glRotatef(angle, 0.0f, 0.0f, 1.0f);
-  const float box[4] = {-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f};
-  TexturedQuad(*picture, box, {1.0f, 1.0f, 1.0f, alpha});
+  TexturedQuad(*picture);
 }
 
 void VXDrawTexture(int32_t texture, float x, float y, float w, float h,
                    float r, float g, float b, float a) {
-  const Picture *picture = CaughtPicture(texture);
-  if (picture == nullptr || picture->clear) return;
-  const float box[4] = {x, y, x + w, y + h};
-  TexturedQuad(*picture, box, {r, g, b, a});
+  const Picture *picture = DrawnPicture(texture);
+  if (picture == nullptr) return;
+  Box[0] = x;
+  Box[1] = y;
+  Box[2] = x + w;
+  Box[3] = y + h;
+  Colours[0] = {r, g, b, a};
+  TexturedQuad(*picture);
 }
