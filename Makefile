@@ -91,7 +91,8 @@ unit-asan:
 # The sound tests once more under ThreadSanitizer, in a clang build of their
 # own (clang-14 and its runtimes come with the fuzz packages): the caller's
 # thread against the service's converter and SDL's audio thread. Only the
-# sound test program is built, so only its tests carry the unit label here.
+# sound test program is built, so only its tests carry the unit label here,
+# and only its whole shuffled run is there to run.
 TSAN_BUILD ?= build-tsan
 
 .PHONY: sound-tsan clean-tsan
@@ -100,7 +101,9 @@ sound-tsan:
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(TSAN_BUILD) -DZORVANTIKE_TESTS=ON -DZORVANTIKE_WERROR=ON -DZORVANTIKE_TSAN=ON
 	cmake --build $(TSAN_BUILD) --target sound_tests -j $(JOBS)
 	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-	  ctest -L unit --output-on-failure -j $(JOBS)
+	  ctest -L unit -E '[.]WholeShuffled$$' --output-on-failure -j $(JOBS) && \
+	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest -R '^sound_tests[.]WholeShuffled$$' --output-on-failure
 
 clean: clean-tsan
 clean-tsan:

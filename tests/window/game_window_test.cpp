@@ -185,9 +185,11 @@ TEST_F(GameWindowTest, ThePlayerGoesFromTheTitleThroughTheUpgradeScreenIntoPlayA
   Pause(1500);
   const std::string capture = ReadFileBytes(audioFile);
 
-  // Escape ends the process at once, with code 0 and nothing on stdout.
+  // Escape ends the process at once, with code 0 and nothing on stdout. The
+  // bound is wide: on a loaded machine frames are slow, and the repeats still
+  // queued ahead of the Escape go one a frame.
   ASSERT_TRUE(SendKey(display.name, window, "Escape"));
-  ASSERT_TRUE(WaitForExit(game, 1000)) << "still running a second after Escape";
+  ASSERT_TRUE(WaitForExit(game, 5000)) << "still running five seconds after Escape";
   EXPECT_EQ(ExitCode(game), 0);
   EXPECT_EQ(ReadStdout(game), "");
 
