@@ -224,5 +224,14 @@ ifeq ($(DEB_NATIVE),amd64)
 	  $(BUILD)/tests/installed_game_check
 endif
 
+# make test once more, on a pristine Debian 12 root that has only what a
+# fresh install has, plus make (tools/fresh_check.sh): the README's two
+# commands proven on a new machine, whatever this one has installed since.
+# As root (through sudo); downloads are cached in /var/cache/zorvantike-fresh.
+.PHONY: fresh-check
+fresh-check:
+	$(call install_missing,mmdebstrap)
+	$(SUDO) tools/fresh_check.sh $(JOBS)
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(CLASSIC_BUILD) $(I386_BUILD) $(I386_CLASSIC_BUILD) $(DEB_BUILD) $(DEB_I386_BUILD)
