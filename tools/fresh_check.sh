@@ -38,6 +38,7 @@ cache=${ZORVANTIKE_FRESH_CACHE:-/var/cache/zorvantike-fresh}
 parent=${ZORVANTIKE_FRESH_DIR:-/var/tmp}
 mkdir -p "$cache/partial" "$parent"
 root=$(mktemp -d "$parent/zorvantike-fresh.XXXXXX")
+chmod 755 "$root"  # as any root folder: users other than root (apt's) reach into it
 inside=/root/zorvantike
 
 elapsed() {
@@ -65,9 +66,23 @@ mounts_in_root() {
   findmnt -rn -o TARGET | grep -E "^$root/" | sort -r || true
 }
 
+# The long steps run in the background, waited for, so that a signal is
+# handled at once rather than when the step ends.
+step=""
+run_step() {
+  "$@" </dev/null &
+  step=$!
+  wait "$step"
+  step=""
+}
+
 clean_up() {
   local status=$?
   trap - EXIT INT TERM HUP
+  if [ -n "$step" ]; then
+    kill -TERM "$step" 2>/dev/null || true
+    wait "$step" 2>/dev/null || true
+  fi
   end_processes_in_root
   local target
   for target in $(mounts_in_root); do umount -l "$target" || true; done
@@ -103,7 +118,7 @@ sources=/etc/apt/sources.list.d/debian.sources
 echo "fresh-check: bootstrapping Debian 12 in $root (packages cached in $cache)"
 # The cache is the root's archive from the start; mmdebstrap neither empties
 # it nor unlinks the essential packages from it.
-mmdebstrap --mode=root --variant=apt --include=make "${aptopts[@]}" \
+run_step mmdebstrap --mode=root --variant=apt --include=make "${aptopts[@]}" \
   --skip=download/empty --skip=essential/unlink \
   --setup-hook="mkdir -p \"\$1/var/cache/apt/archives\" && mount --bind '$cache' \"\$1/var/cache/apt/archives\"" \
   --customize-hook='umount "$1/var/cache/apt/archives"' \
@@ -133,6 +148,6 @@ mount --bind "$cache" "$root/var/cache/apt/archives"
 [ ! -d "$root/dev/snd" ] || mount -t tmpfs -o mode=755 tmpfs "$root/dev/snd"
 
 echo "fresh-check: make test${jobs:+ JOBS=$jobs} in the fresh root"
-chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+run_step chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   HOME=/root LOGNAME=root USER=root \
-  /bin/sh -c "cd $inside && exec make test${jobs:+ JOBS=$jobs}" </dev/null
+  /bin/sh -c "cd $inside && exec make test${jobs:+ JOBS=$jobs}"
