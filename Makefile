@@ -228,10 +228,13 @@ endif
 # fresh install has, plus make (tools/fresh_check.sh): the README's two
 # commands proven on a new machine, whatever this one has installed since.
 # As root (through sudo); downloads are cached in /var/cache/zorvantike-fresh.
+# FRESH_TARGETS="deb-check" checks other targets there instead.
+FRESH_TARGETS ?= test
+
 .PHONY: fresh-check
 fresh-check:
 	$(call install_missing,mmdebstrap)
-	$(SUDO) tools/fresh_check.sh $(JOBS)
+	$(SUDO) tools/fresh_check.sh $(JOBS) $(FRESH_TARGETS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(CLASSIC_BUILD) $(I386_BUILD) $(I386_CLASSIC_BUILD) $(DEB_BUILD) $(DEB_I386_BUILD)

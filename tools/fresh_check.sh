@@ -2,7 +2,8 @@
 # make test on a pristine Debian 12 root, as on a machine that has just been
 # installed: the README promises that `make test` is all a fresh machine
 # needs, and this proves it, whatever this machine already has.
-#   tools/fresh_check.sh [JOBS]
+#   tools/fresh_check.sh [JOBS [TARGET...]]
+# (the targets, default test, may include make variables: VAR=value)
 #
 # The root holds Debian's essential packages, apt and make, nothing else
 # (mmdebstrap --variant=apt). Every Debian 12 installation has at least
@@ -22,8 +23,11 @@
 # the root are unmounted on every exit, and vanish with the namespace even
 # when this script is killed.
 set -euo pipefail
-usage="usage: fresh_check.sh [JOBS]"
+usage="usage: fresh_check.sh [JOBS [TARGET...]]"
 jobs=${1:-}
+targets="${*:2}"
+targets=${targets:-test}
+[[ "$targets" =~ ^[A-Za-z0-9_.=:/\ -]+$ ]] || { echo "$usage" >&2; exit 2; }
 [ -z "$jobs" ] || [[ "$jobs" =~ ^[0-9]+$ ]] || { echo "$usage" >&2; exit 2; }
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 script="$source_dir/tools/$(basename "$0")"
@@ -95,9 +99,9 @@ clean_up() {
     rm -rf --one-file-system "$root"
   fi
   if [ "$status" -eq 0 ]; then
-    echo "fresh-check: make test passed on a fresh Debian 12 root in $(elapsed)"
+    echo "fresh-check: make $targets passed on a fresh Debian 12 root in $(elapsed)"
   else
-    echo "fresh-check: FAILED (exit $status) on a fresh Debian 12 root after $(elapsed)" >&2
+    echo "fresh-check: make $targets FAILED (exit $status) on a fresh Debian 12 root after $(elapsed)" >&2
   fi
   exit "$status"
 }
@@ -147,7 +151,7 @@ mount --bind "$cache" "$root/var/cache/apt/archives"
 # No sound device, whatever this machine has.
 [ ! -d "$root/dev/snd" ] || mount -t tmpfs -o mode=755 tmpfs "$root/dev/snd"
 
-echo "fresh-check: make test${jobs:+ JOBS=$jobs} in the fresh root"
+echo "fresh-check: make $targets${jobs:+ JOBS=$jobs} in the fresh root"
 run_step chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   HOME=/root LOGNAME=root USER=root \
-  /bin/sh -c "cd $inside && exec make test${jobs:+ JOBS=$jobs}"
+  /bin/sh -c "cd $inside && exec make $targets${jobs:+ JOBS=$jobs}"
