@@ -183,7 +183,9 @@ docs: test-deps
 # the host-prefixed binutils (i686-linux-gnu-strip, -objdump, -objcopy):
 # binutils-i686-linux-gnu has them and conflicts with nothing.
 DEB_BUILD    ?= build-deb
-DEB_NATIVE   := $(shell dpkg-architecture -qDEB_BUILD_ARCH 2>/dev/null)
+# dpkg itself (dpkg-architecture comes with dpkg-dev, which deb-deps may
+# have yet to install).
+DEB_NATIVE   := $(shell dpkg --print-architecture)
 DEB_ARCH     ?= $(DEB_NATIVE)
 DEB_VERSION  := $(shell head -n1 VERSION)
 DEB_FILE     := $(DEB_BUILD)/zorvantike_$(DEB_VERSION)_$(DEB_ARCH).deb
