@@ -37,10 +37,14 @@ if [ -z "${ZORVANTIKE_FRESH_NAMESPACE:-}" ]; then
   exec env ZORVANTIKE_FRESH_NAMESPACE=1 unshare --mount --propagation private -- "$script" "$@"
 fi
 
-started=$(date +%s)
 cache=${ZORVANTIKE_FRESH_CACHE:-/var/cache/zorvantike-fresh}
 parent=${ZORVANTIKE_FRESH_DIR:-/var/tmp}
 mkdir -p "$cache/partial" "$parent"
+# One check at a time on a cache: apt does not wait for another's lock on
+# its archive, it fails.
+exec 9>"$cache/.check-lock"
+flock -n 9 || { echo "fresh-check: waiting for another check using $cache"; flock 9; }
+started=$(date +%s)
 root=$(mktemp -d "$parent/zorvantike-fresh.XXXXXX")
 chmod 755 "$root"  # as any root folder: users other than root (apt's) reach into it
 inside=/root/zorvantike
