@@ -181,7 +181,9 @@ docs: test-deps
 # dpkg-checkbuilddeps asks only for the Build-Depends (and build-essential
 # of the machine), not for crossbuild-essential-i386. debhelper still calls
 # the host-prefixed binutils (i686-linux-gnu-strip, -objdump, -objcopy):
-# binutils-i686-linux-gnu has them and conflicts with nothing.
+# binutils-i686-linux-gnu has them and conflicts with nothing. The warning
+# of dpkg-architecture that the compiler's system type is x86_64-linux-gnu
+# is expected: it asks gcc without -m32.
 DEB_BUILD    ?= build-deb
 # dpkg itself (dpkg-architecture comes with dpkg-dev, which deb-deps may
 # have yet to install).
