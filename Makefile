@@ -21,17 +21,28 @@ TEST_PACKAGES += appstream desktop-file-utils groff-base man-db
 # the symbolizer for readable reports.
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
 TEST_PACKAGES += $(FUZZ_PACKAGES)
-# The 32-bit x86 build, beside the machine's own packages (multiarch). The
-# compiler's own multilib package: g++-multilib conflicts with the i686
-# cross compilers, which apt would remove.
-I386_PACKAGES := g++-$$(g++ -dumpversion)-multilib libgl-dev:i386 libgl1-mesa-dri:i386 \
+# The 32-bit x86 build, beside the machine's own packages (multiarch), with
+# the machine's own compiler in its multilib mode (-m32) and
+# cmake/i386-linux.cmake, for the tests and the i386 package alike. No i686
+# cross compiler is ever installed: the multilib packages (gcc-multilib, which
+# libc6-dev-i386 recommends) conflict with it, so whichever came second would
+# need a removal, and apt here never removes. The versioned g++-N-multilib,
+# not g++-multilib: on a machine that already has the cross compiler apt then
+# leaves out the recommended gcc-multilib instead of refusing (the toolchain
+# file stands in for its one file, the <asm/...> link). N is read from g++,
+# so the native packages are installed before these.
+I386_COMPILER := g++-$$(g++ -dumpversion)-multilib
+I386_PACKAGES := $(I386_COMPILER) libgl-dev:i386 libgl1-mesa-dri:i386 \
                  libgtest-dev:i386 libgmock-dev:i386 libbenchmark-dev:i386
 # Legs of make test at once, sharing the JOBS between them (each starts its
 # own X servers); a small machine runs them one after the other.
 LEGS       ?= $(shell [ "$$(nproc 2>/dev/null || echo 2)" -ge 8 ] && echo 6 || echo 1)
 LEG_JOBS   ?= $(shell echo $$(( ($(JOBS) + $(LEGS) - 1) / $(LEGS) )))
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
-APT  := $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600
+# apt waits for another installer's lock, and retries a download that a
+# slow or busy mirror let fail.
+APT  := $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
+          -o Acquire::Retries=5
 
 # Either SDL 1.2 serves; the maintained one is installed when neither is
 # there (for i386, $(2) = :i386, the flavour the machine has natively).
@@ -186,10 +197,19 @@ docs: test-deps
 
 # The Debian package, built with dpkg-buildpackage from a copy of the sources
 # in $(DEB_BUILD)/src, so the tree stays clean; the .deb lands in $(DEB_BUILD).
-# DEB_ARCH=i386 cross-builds (needs the i386 toolchain and libraries, which
-# deb-deps installs).
+# DEB_ARCH=i386 on x86-64 cross-builds with the multilib compiler and the
+# toolchain file (debian/rules), never an i686 cross compiler (see
+# I386_PACKAGES); deb-deps installs the compiler and the i386 libraries.
+# dpkg-checkbuilddeps asks only for the Build-Depends (and build-essential
+# of the machine), not for crossbuild-essential-i386. debhelper still calls
+# the host-prefixed binutils (i686-linux-gnu-strip, -objdump, -objcopy):
+# binutils-i686-linux-gnu has them and conflicts with nothing. The warning
+# of dpkg-architecture that the compiler's system type is x86_64-linux-gnu
+# is expected: it asks gcc without -m32.
 DEB_BUILD    ?= build-deb
-DEB_NATIVE   := $(shell dpkg-architecture -qDEB_BUILD_ARCH 2>/dev/null)
+# dpkg itself (dpkg-architecture comes with dpkg-dev, which deb-deps may
+# have yet to install).
+DEB_NATIVE   := $(shell dpkg --print-architecture)
 DEB_ARCH     ?= $(DEB_NATIVE)
 DEB_VERSION  := $(shell head -n1 VERSION)
 # One folder an architecture ($(DEB_BUILD)-amd64, $(DEB_BUILD)-i386), so
@@ -203,8 +223,8 @@ DEB_HOST_DEV := $(if $(filter-out $(DEB_NATIVE),$(DEB_ARCH)),libopengl-dev:$(DEB
                   libglx-dev:$(DEB_ARCH) libx11-dev:$(DEB_ARCH))
 DEB_SOURCES  := $(wildcard CMakeLists.txt VERSION LICENSE README.md cmake src data tools install debian)
 DEB_PACKAGES := debhelper dpkg-dev lintian appstream desktop-file-utils groff-base man-db
-DEB_CROSS    := $(if $(filter-out $(DEB_NATIVE),$(DEB_ARCH)),crossbuild-essential-$(DEB_ARCH) \
-                  pkg-config:$(DEB_ARCH) libsdl1.2-compat-dev:$(DEB_ARCH) libgl-dev:$(DEB_ARCH))
+DEB_CROSS    := $(if $(filter-out $(DEB_NATIVE),$(DEB_ARCH)),$(I386_COMPILER) \
+                  binutils-i686-linux-gnu libgl-dev:$(DEB_ARCH))
 
 deb: deb-deps deb-host-deps
 	rm -rf $(DEB_DIR) && mkdir -p $(DEB_DIR)/src
@@ -214,8 +234,14 @@ deb: deb-deps deb-host-deps
 	@echo "Built $(DEB_FILE)"
 
 deb-deps:
+ifneq ($(DEB_ARCH),$(DEB_NATIVE))
+ifneq ($(DEB_NATIVE)-$(DEB_ARCH),amd64-i386)
+	$(error DEB_ARCH=$(DEB_ARCH): only the i386 package is cross-built, on amd64)
+endif
+endif
+	$(call install_missing,$(RUN_PACKAGES) $(DEB_PACKAGES))
 	$(if $(DEB_CROSS),$(call add_architecture,$(DEB_ARCH)))
-	$(call install_missing,$(RUN_PACKAGES) $(DEB_PACKAGES) $(DEB_CROSS))
+	$(if $(DEB_CROSS),$(call install_missing,$(DEB_CROSS),:$(DEB_ARCH)))
 
 deb-host-deps:
 ifneq ($(DEB_HOST_DEV),)
@@ -265,6 +291,18 @@ deb-binnmu: deb-deps
 clean: clean-deb
 clean-deb:
 	rm -rf $(DEB_BUILD)-*
+
+# make test once more, on a pristine Debian 12 root that has only what a
+# fresh install has, plus make (tools/fresh_check.sh): the README's two
+# commands proven on a new machine, whatever this one has installed since.
+# As root (through sudo); downloads are cached in /var/cache/zorvantike-fresh.
+# FRESH_TARGETS="deb-check" checks other targets there instead.
+FRESH_TARGETS ?= test
+
+.PHONY: fresh-check
+fresh-check:
+	$(call install_missing,mmdebstrap)
+	$(SUDO) tools/fresh_check.sh $(JOBS) $(FRESH_TARGETS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(CLASSIC_BUILD) $(I386_BUILD) $(I386_CLASSIC_BUILD) $(DEB_BUILD) $(DEB_I386_BUILD)

@@ -29,12 +29,12 @@ done
 if [ ! -f "$sdl/ready" ]; then
   rm -rf "$sdl" && mkdir -p "$sdl/debs"
   sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
-  download() { (cd "$sdl/debs" && apt-get download -q $packages) 2>&1 \
+  download() { (cd "$sdl/debs" && apt-get -o Acquire::Retries=5 download -q $packages) 2>&1 \
                  | grep -v '^W: Download is performed unsandboxed' || true; }
   download
   # Package lists may be missing on a fresh machine.
   if [ "$(ls "$sdl"/debs/*.deb 2>/dev/null | wc -l)" -ne "$(wc -w <<<"$packages")" ]; then
-    $sudo apt-get -o DPkg::Lock::Timeout=600 update -q && download
+    $sudo apt-get -o DPkg::Lock::Timeout=600 -o Acquire::Retries=5 update -q && download
   fi
   for deb in "$sdl"/debs/*.deb; do dpkg -x "$deb" "$sdl/root"; done
   sed -i "s|^prefix=.*|prefix=$sdl/root/usr|" "$sdl/root/usr/lib/$multiarch/pkgconfig/sdl.pc"

@@ -70,17 +70,32 @@ int OnXConnectionLost(Display *) { LeaveWithoutX(); }
 int OnXError(Display *, XErrorEvent *) { LeaveWithoutX(); }
 
 // Set before SDL opens the display: SDL's X drivers keep the handler they
-// find and call it for every error they do not expect themselves.
+// find and call it for every error they do not expect themselves. A write
+// to the socket of a server that has gone (a frame's image, a flush) would
+// raise SIGPIPE and end the process by the signal before Xlib had read the
+// end of the connection; ignored, the write fails with EPIPE and Xlib
+// reports the lost connection to its handler all the same.
 void CatchXFailures() {
+  std::signal(SIGPIPE, SIG_IGN);
   XSetIOErrorHandler(OnXConnectionLost);
   XSetErrorHandler(OnXError);
 }
 #endif
 
+// The game's window is an X window, and its failures are caught through
+// Xlib. Left to choose, SDL goes on to its other drivers when there is no X
+// display: the classic SDL 1.2's text-mode driver starts curses, which ends
+// the process with code 1 and a message of its own when the terminal type
+// is missing or unknown, and SDL 2's Wayland back-end complains about the
+// session's runtime folder. A driver named in SDL_VIDEODRIVER still wins:
+// only SDL reads the variable.
+void PreferTheXDriver() { setenv("SDL_VIDEODRIVER", "x11", 0); }
+
 }  // namespace
 
 void OpenDisplay(int32_t width, int32_t height, int32_t depth, const char *caption) {
   CatchXFailures();
+  PreferTheXDriver();
   if (SDL_Init(SDL_INIT_VIDEO) < 0) DisplayExit();
   RestoreTerminationSignals();
   if (!VideoHasAScreen()) NoWindowExit();

@@ -1,6 +1,7 @@
 // The real game binary in a virtual X server, played as a player would:
 // real clicks and keys through xdotool, screenshots read back.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -284,58 +285,43 @@ TEST(GameLosingItsXServerTest, EndsWithCodeZeroAndPrintsNothing) {
   }
 }
 
-// What is left of stderr without the lines SDL's own back-ends print while
-// they look for a screen (the Wayland client library complains about a
-// missing runtime directory); the game itself must add nothing.
-std::string WithoutForeignLines(const std::string &err) {
-  return WithoutLinesStarting(err, "error: XDG_RUNTIME_DIR");
-}
-
-// Without X, classic SDL 1.2 may start its text-mode driver, whose library
-// sets the terminal up on stdout before the game can take its display exit,
-// and gives it back (ending on a carriage return) when the game quits SDL.
-// What remains once those control codes are gone is the game's.
-std::string WithoutTerminalCodes(const std::string &out) {
-  std::string kept;
-  for (size_t i = 0; i < out.size(); i++) {
-    if (out[i] == '\r') {
-      continue;
-    } else if (out[i] != '\x1b') {
-      kept += out[i];
-    } else if (i + 1 < out.size() && out[i + 1] == ']') {
-      while (i < out.size() && out[i] != '\a') i++;
-    } else if (i + 1 < out.size() && out[i + 1] == '[') {
-      for (i += 2; i < out.size() && (out[i] < 0x40 || out[i] > 0x7e); i++) {
-      }
-    } else if (i + 1 < out.size() && out[i + 1] == '(') {
-      i += 2;
-    } else {
-      i++;
-    }
-  }
-  return kept;
-}
-
+// No X display, whatever the rest of the session holds: a terminal type
+// that is missing, empty, too poor for a screen or unknown to terminfo (a
+// process started by cron, a service, a container, sudo), and a runtime
+// folder that is missing, empty or not there (no desktop session). Each
+// variable is given for every run, so the caller's own session does not
+// count. Nothing is filtered from the output: not a byte may come, from the
+// game or from a library it starts.
 TEST(GameWithoutDisplayTest, EndsAtOnceWithCodeZeroAndPrintsNothing) {
-  struct Case {
-    const char *name;
-    std::vector<std::string> environment;
-  };
-  const Case cases[] = {
-      {"no DISPLAY", {"DISPLAY", "SDL_AUDIODRIVER=dummy"}},
-      {"empty DISPLAY", {"DISPLAY=", "SDL_AUDIODRIVER=dummy"}},
-      {"no such server", {"DISPLAY=:987", "SDL_AUDIODRIVER=dummy"}},
-  };
-  for (const Case &c : cases) {
-    const auto started = std::chrono::steady_clock::now();
-    const ProcessResult result = RunProcess({ZORVANTIKE_BINARY}, c.environment, 10000);
-    const auto took = std::chrono::steady_clock::now() - started;
-    ASSERT_TRUE(result.started) << result.error;
-    EXPECT_FALSE(result.timedOut) << c.name;
-    EXPECT_LT(took, std::chrono::seconds(3)) << c.name;
-    EXPECT_EQ(result.exitCode, 0) << c.name;
-    EXPECT_EQ(WithoutTerminalCodes(result.out), "") << c.name;
-    EXPECT_EQ(WithoutForeignLines(result.err), "") << c.name;
+  char runtimeTemplate[] = "/tmp/zv_runtime_XXXXXX";
+  const char *runtimeDir = mkdtemp(runtimeTemplate);
+  ASSERT_NE(runtimeDir, nullptr);
+  struct RemoveAtEnd {
+    const char *path;
+    ~RemoveAtEnd() { rmdir(path); }
+  } removeRuntimeDir{runtimeDir};
+  const std::string runtime = std::string("XDG_RUNTIME_DIR=") + runtimeDir;
+  const std::vector<std::string> displays = {"DISPLAY", "DISPLAY=", "DISPLAY=:987"};
+  const std::vector<std::string> terminals = {"TERM=xterm", "TERM", "TERM=", "TERM=dumb", "TERM=xterm-nonexistent"};
+  const std::vector<std::string> runtimes = {runtime, "XDG_RUNTIME_DIR", "XDG_RUNTIME_DIR=",
+                                             "XDG_RUNTIME_DIR=/nonexistent/runtime"};
+  for (const std::string &display : displays) {
+    for (const std::string &terminal : terminals) {
+      for (const std::string &folder : runtimes) {
+        SCOPED_TRACE(testing::Message() << "[" << display << "] [" << terminal << "] [" << folder << "]");
+        // Ends by itself: the 10 s are a bound for a hang, not a measure
+        // (a loaded machine can stall a start-up for seconds).
+        const ProcessResult result = RunProcess(
+            {ZORVANTIKE_BINARY},
+            {display, terminal, folder, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"}, 10000);
+        ASSERT_TRUE(result.started) << result.error;
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "");
+      }
+    }
   }
 }
 

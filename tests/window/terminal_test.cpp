@@ -1,8 +1,9 @@
-// The real game started from a terminal with no X display: whatever SDL's
-// video driver did to the terminal while it looked for a screen, the game
-// gives it back as it found it. Classic SDL 1.2 starts a text-mode driver
-// there, which switches the terminal to raw input, the alternate screen, a
-// hidden cursor and mouse reports.
+// The real game started from a terminal with no X display. Left to choose,
+// the game takes SDL's X driver and leaves at once: not a byte on the
+// terminal, whatever its type. A text-mode driver named in SDL_VIDEODRIVER
+// (classic SDL 1.2 has one; it switches the terminal to raw input, the
+// alternate screen, a hidden cursor and mouse reports) may write there, but
+// the game gives the terminal back as it found it.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -36,7 +37,8 @@ struct TerminalRun {
 // The game on the slave side of a new pseudo-terminal, as its controlling
 // terminal and its stdin, stdout and stderr; the test keeps both sides open,
 // so the settings the game left can still be read after it has gone.
-TerminalRun RunInTerminal(int timeoutMs) {
+// Each "NAME=value" of `environment` is set in the child, a bare "NAME" unset.
+TerminalRun RunInTerminal(const std::vector<std::string> &environment, int timeoutMs) {
   TerminalRun run;
   int master = -1, slave = -1;
   winsize size{};
@@ -58,7 +60,14 @@ TerminalRun RunInTerminal(int timeoutMs) {
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("TERM", "xterm", 1);
+    for (const std::string &variable : environment) {
+      const size_t equals = variable.find('=');
+      if (equals == std::string::npos) {
+        unsetenv(variable.c_str());
+      } else {
+        setenv(variable.substr(0, equals).c_str(), variable.c_str() + equals + 1, 1);
+      }
+    }
     execl(ZORVANTIKE_BINARY, ZORVANTIKE_BINARY, static_cast<char *>(nullptr));
     _exit(127);
   }
@@ -130,13 +139,7 @@ bool ModeLeftSet(const std::map<int, bool> &modes, int mode) {
   return found != modes.end() && found->second;
 }
 
-TEST(GameInATerminalTest, LeavesTheTerminalAsItFoundIt) {
-  const TerminalRun run = RunInTerminal(10000);
-  ASSERT_TRUE(run.error.empty()) << run.error;
-  ASSERT_FALSE(run.timedOut);
-  ASSERT_TRUE(WIFEXITED(run.status)) << "status " << run.status;
-  EXPECT_EQ(WEXITSTATUS(run.status), 0);
-
+void ExpectTheTerminalAsItWas(const TerminalRun &run) {
   // Line settings: echo, canonical input, signals, output processing.
   EXPECT_EQ(run.after.c_lflag, run.before.c_lflag);
   EXPECT_EQ(run.after.c_iflag, run.before.c_iflag);
@@ -151,6 +154,30 @@ TEST(GameInATerminalTest, LeavesTheTerminalAsItFoundIt) {
   const auto cursor = modes.find(25);
   EXPECT_TRUE(cursor == modes.end() || cursor->second) << "cursor left hidden";
   for (int mouse = 1000; mouse <= 1006; mouse++) EXPECT_FALSE(ModeLeftSet(modes, mouse)) << mouse;
+}
+
+// A terminal type that is known, missing, empty, too poor for a screen or
+// unknown to terminfo: a text-mode library would fail on most of them.
+TEST(GameInATerminalTest, WritesNothingThereWhateverItsType) {
+  for (const char *terminal : {"TERM=xterm", "TERM", "TERM=", "TERM=dumb", "TERM=xterm-nonexistent"}) {
+    SCOPED_TRACE(terminal);
+    const TerminalRun run = RunInTerminal({terminal, "SDL_VIDEODRIVER"}, 10000);
+    ASSERT_TRUE(run.error.empty()) << run.error;
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_TRUE(WIFEXITED(run.status)) << "status " << run.status;
+    EXPECT_EQ(WEXITSTATUS(run.status), 0);
+    EXPECT_EQ(run.bytes, "");
+    ExpectTheTerminalAsItWas(run);
+  }
+}
+
+TEST(GameInATerminalTest, ATextModeDriverLeavesTheTerminalAsItFoundIt) {
+  const TerminalRun run = RunInTerminal({"TERM=xterm", "SDL_VIDEODRIVER=caca"}, 10000);
+  ASSERT_TRUE(run.error.empty()) << run.error;
+  ASSERT_FALSE(run.timedOut);
+  ASSERT_TRUE(WIFEXITED(run.status)) << "status " << run.status;
+  EXPECT_EQ(WEXITSTATUS(run.status), 0);
+  ExpectTheTerminalAsItWas(run);
 }
 
 // The reading of the modes itself, on sequences as terminal libraries write them.
