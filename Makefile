@@ -196,7 +196,7 @@ docs: test-deps
 	  convert $(BUILD)/docs/$$f.png -strip -define png:compression-level=9 docs/$$f.png; done
 
 # The Debian package, built with dpkg-buildpackage from a copy of the sources
-# in $(DEB_BUILD)/src, so the tree stays clean; the .deb lands in $(DEB_BUILD).
+# in $(DEB_DIR)/src, so the tree stays clean; the .deb lands in $(DEB_DIR).
 # DEB_ARCH=i386 on x86-64 cross-builds with the multilib compiler and the
 # toolchain file (debian/rules), never an i686 cross compiler (see
 # I386_PACKAGES); deb-deps installs the compiler and the i386 libraries.
