@@ -67,12 +67,12 @@ run: deps
 	cmake --build $(BUILD) --target zorvantike -j $(JOBS)
 	./$(BUILD)/zorvantike
 
-# Six legs, each in a build folder of its own: native, the unit tests under
-# the sanitizers, the classic SDL, both SDLs again as 32-bit x86, and the
-# fuzz programs; then the Debian package, built and installed.
+# Seven legs, each in a build folder of its own: native, the unit tests under
+# the sanitizers, the classic SDL, both SDLs again as 32-bit x86, the fuzz
+# programs and the browser build; then the Debian package, built and installed.
 test: test-deps i386-deps
 	$(MAKE) -j $(LEGS) --output-sync=target --no-print-directory JOBS=$(LEG_JOBS) \
-	  test-native unit-asan test-classic test-i386 test-i386-classic fuzz-check
+	  test-native unit-asan test-classic test-i386 test-i386-classic fuzz-check test-web
 	$(MAKE) --no-print-directory deb-check
 
 test-native:
@@ -226,3 +226,24 @@ web-run: web
 clean: clean-web
 clean-web:
 	rm -rf $(WEB_BUILD)
+
+# The browser build tested where a player meets it: the ten-sound table under
+# node on WebAssembly (tests/web, a CMake project of its own), then the page
+# played in Debian's headless Chromium (tests/web/browser_test.js), with the
+# screenshots of its steps left in $(WEB_BUILD)/screenshots.
+WEB_CHECKS_BUILD ?= build-web-checks
+WEB_TEST_PACKAGES := emscripten nodejs chromium
+TEST_PACKAGES += $(WEB_TEST_PACKAGES)
+
+.PHONY: test-web clean-web-checks
+
+test-web: web
+	$(call install_missing,$(WEB_TEST_PACKAGES))
+	emcmake cmake -S tests/web -B $(WEB_CHECKS_BUILD)
+	cmake --build $(WEB_CHECKS_BUILD) -j $(JOBS)
+	node --no-experimental-fetch $(WEB_CHECKS_BUILD)/sound_table_check.js
+	node tests/web/browser_test.js $(WEB_BUILD) $(WEB_BUILD)/screenshots
+
+clean: clean-web-checks
+clean-web-checks:
+	rm -rf $(WEB_CHECKS_BUILD)
