@@ -108,15 +108,26 @@ fuzz-build:
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DZORVANTIKE_FUZZ=ON -DZORVANTIKE_TESTS=OFF -DZORVANTIKE_WERROR=ON
 	cmake --build $(FUZZ_BUILD) --target fuzz_targets -j $(JOBS)
 
-fuzz-check: fuzz-build
+fuzz-check: fuzz-build clang-build
 	FUZZ_FRESH=1 tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_CHECK_SECONDS)
+
+# The game, its tests, tools and benchmarks built with the fuzz leg's clang
+# as well, warnings as errors, and the unit tests run there: the project
+# keeps building, and sounding the same, with either compiler.
+CLANG_BUILD ?= build-clang
+.PHONY: clang-build
+clang-build:
+	$(call install_missing,$(TEST_PACKAGES))
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(CLANG_BUILD) -DZORVANTIKE_TESTS=ON -DZORVANTIKE_WERROR=ON
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	cd $(CLANG_BUILD) && ctest -L unit --output-on-failure -j $(JOBS)
 
 fuzz: fuzz-build
 	tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean: clean-fuzz
 clean-fuzz:
-	rm -rf $(FUZZ_BUILD)
+	rm -rf $(FUZZ_BUILD) $(CLANG_BUILD)
 
 # The whole suite as 32-bit x86 with SSE2 arithmetic, on sdl12-compat and on
 # the classic SDL 1.2.15 (unpacked, as above).
