@@ -76,16 +76,31 @@ function differences(a, b, tolerance) {
   return { count, rows: [...rows.keys()] };
 }
 
-// Counts the page's WebGL draw calls (window.drawCalls), from before the
-// page's own scripts run: the test's instrument, not the game's.
-const countDrawCalls = `(function () {
+// The test's instruments, set before the page's own scripts run: the
+// page's WebGL draw calls (window.drawCalls), and the sound buffers it
+// hands to Web Audio (window.soundBuffers: started, and with a sample that
+// is not silence).
+const instruments = `(function () {
   window.drawCalls = 0;
   for (const name of ['drawArrays', 'drawElements']) {
     const draw = WebGLRenderingContext.prototype[name];
     WebGLRenderingContext.prototype[name] = function () { window.drawCalls++; return draw.apply(this, arguments); };
   }
+  window.soundBuffers = { started: 0, sounding: 0 };
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function () {
+    const buffer = this.buffer;
+    window.soundBuffers.started++;
+    if (buffer) {
+      let sounding = false;
+      for (let c = 0; c < buffer.numberOfChannels && !sounding; c++) sounding = buffer.getChannelData(c).some((v) => v !== 0);
+      if (sounding) window.soundBuffers.sounding++;
+    }
+    return start.apply(this, arguments);
+  };
 })();`;
 const draws = (page) => dt.evaluate(page, 'window.drawCalls');
+const soundBuffers = (page) => dt.evaluate(page, 'window.soundBuffers');
 
 // The audio state the page's SDL keeps, or 'none' before it opened.
 const audioState = (page) =>
@@ -111,7 +126,7 @@ async function main() {
 }
 
 async function play(page, url) {
-  await page.send('Page.addScriptToEvaluateOnNewDocument', { source: countDrawCalls });
+  await page.send('Page.addScriptToEvaluateOnNewDocument', { source: instruments });
   await dt.navigate(page, url);
 
   // The title, against the desktop game's own title.
@@ -130,12 +145,17 @@ async function play(page, url) {
   check((await audioState(page)) !== 'running', 'no sound before the first click');
 
   // The left button released on the title starts a game at its upgrade screen.
+  const titleSound = await soundBuffers(page);
   await click(page, 400, 300);
   const upgrade = await waitForScreen(page, upgradeShown, 10000);
   keep(upgrade.image, 'upgrade');
   if (!check(upgrade.ok, 'a click starts a game at the upgrade screen')) return;
-  await dt.sleep(300);
+  await dt.sleep(600);
   check((await audioState(page)) === 'running', 'the click starts the sound');
+  const upgradeSound = await soundBuffers(page);
+  check(titleSound.sounding === 0 && upgradeSound.sounding > 0, 'the upgrade screen plays its loop',
+        `${titleSound.sounding} of ${titleSound.started} buffers sounding on the title, ` +
+        `${upgradeSound.sounding - titleSound.sounding} of ${upgradeSound.started - titleSound.started} after the click`);
 
   // Return: play. A Return taken by the screen's other tests of the frame is
   // gone, so press again as a player would.
@@ -148,15 +168,23 @@ async function play(page, url) {
   }
   keep(playing.image, 'play');
   if (!check(playing.ok, 'Return goes from the upgrade screen into play')) return;
-  await dt.sleep(300);
+  // Play is silent until the ship fires: the upgrade loop stops with Return.
+  await dt.sleep(200);
+  const playSound = await soundBuffers(page);
+  await dt.sleep(400);
   const calm = await dt.screenshot(page);
   const redBefore = dt.countPixels(calm, 300, 250, 200, 200, isShotRed);
 
   // Space held: the ship fires.
+  const calmSound = await soundBuffers(page);
   await keyDown(page, 'space');
   await dt.sleep(500);
   const firing = await dt.screenshot(page);
   await keyUp(page, 'space');
+  const firingSound = await soundBuffers(page);
+  check(calmSound.sounding === playSound.sounding && firingSound.sounding > calmSound.sounding, 'firing sounds',
+        `${calmSound.sounding - playSound.sounding} of ${calmSound.started - playSound.started} buffers sounding ` +
+        `before, ${firingSound.sounding - calmSound.sounding} of ${firingSound.started - calmSound.started} while firing`);
   keep(firing, 'firing');
   const redFiring = dt.countPixels(firing, 300, 250, 200, 200, isShotRed);
   check(redFiring > redBefore, 'a held Space shows shots', `${redBefore} shot pixels before, ${redFiring} while firing`);
@@ -178,8 +206,10 @@ async function play(page, url) {
     drawsEnded = now;
   }
   const last = await dt.screenshot(page);
+  const endSound = await soundBuffers(page);
   await dt.sleep(600);
   const later = await dt.screenshot(page);
+  const laterSound = await soundBuffers(page);
   keep(later, 'ended');
   const drawsAfter = (await draws(page)) - drawsEnded;
   check(drawsPlaying > 0 && drawsAfter === 0, 'the game draws no frame after Escape',
@@ -188,9 +218,8 @@ async function play(page, url) {
   check(moving > 0 && still === 0, 'the last frame stays after the end',
         `${moving} pixels changed in play over half a second, ${still} after the end`);
   check(playShown(later), 'the last frame is the play screen');
-  const audio = await audioState(page);
-  const paused = await dt.evaluate(page, "typeof SDL !== 'undefined' && SDL.audio ? !!SDL.audio.paused : true");
-  check(audio !== 'running' || paused, 'the sound stops at the end', `audio ${audio}, paused ${paused}`);
+  check(laterSound.sounding === endSound.sounding, 'the sound stops at the end',
+        `${laterSound.sounding - endSound.sounding} of ${laterSound.started - endSound.started} buffers sounding after it`);
 }
 
 (async () => {
