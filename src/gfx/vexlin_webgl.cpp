@@ -116,7 +116,9 @@ const char VertexShader[] =
     // The units onto clip space, y down: as the GL layer's projection.
     "  gl_Position = vec4(position.x * 0.0025 - 1.0, position.y * -0.0033333334 + 1.0, 0.0, 1.0);\n"
     "  vSt = st;\n"
-    "  vColour = colour;\n"
+    // Colours clamped before they are interpolated or tint a texel, as GL's
+    // fixed pipeline clamps them.
+    "  vColour = clamp(colour, 0.0, 1.0);\n"
     "  vPlace = place;\n"
     "}\n";
 
