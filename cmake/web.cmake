@@ -36,12 +36,16 @@ target_compile_options(zorvantike PRIVATE -Oz -fno-exceptions -fno-rtti)
 # screen loops block, so they are unwound to the browser once a frame
 # (asyncify), along direct calls only: no indirect call lies on the way to
 # the flip. No file system, no errno strings, the small allocator, WebGL 1
-# only and no GL 1.x emulation; the page hands in only the canvas; an exit
-# ends the program without tearing the page down.
+# only, no GL 1.x emulation and no GL bookkeeping the drawing layer does not
+# need (errors, extensions, version strings, temporary buffers); the page
+# hands in only the canvas; an exit ends the program without tearing the
+# page down.
 target_link_options(zorvantike PRIVATE -Oz
   -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1
   -sENVIRONMENT=web -sFILESYSTEM=0 -sSUPPORT_ERRNO=0 -sTEXTDECODER=2 -sMALLOC=emmalloc
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sGL_SUPPORT_EXPLICIT_SWAP_CONTROL=0
+  -sGL_TRACK_ERRORS=0 -sGL_EMULATE_GLES_VERSION_STRING_FORMAT=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0
+  -sGL_POOL_TEMP_BUFFERS=0 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sINCOMING_MODULE_JS_API=canvas)
 set_target_properties(zorvantike PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # The page beside the script.

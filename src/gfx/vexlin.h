@@ -6,9 +6,9 @@
 // Colours are 0..1. Texture handles are 32-bit integers; 0 (or any handle
 // no catch returned) draws nothing.
 //
-// Two implementations share this header and are chosen at link time:
-// vexlin_gl.cpp (OpenGL 1.x, the game) and vexlin_record.cpp (a log of
-// every call, for tests).
+// Three implementations share this header and are chosen at link time:
+// vexlin_gl.cpp (OpenGL 1.x, the game), vexlin_webgl.cpp (WebGL 1, the
+// browser build) and vexlin_record.cpp (a log of every call, for tests).
 #pragma once
 
 #include <cstdint>

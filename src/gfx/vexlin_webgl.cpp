@@ -207,9 +207,10 @@ void SetSampling() {
   for (const auto &p : parameters) glTexParameteri(GL_TEXTURE_2D, p[0], p[1]);
 }
 
+// The next batch binds its page again, with the page's size.
 void BindForUpload(int32_t page) {
   glBindTexture(GL_TEXTURE_2D, Pages[page].name);
-  BoundPage = page;
+  BoundPage = -1;
 }
 
 // A new page, its white texel in the bottom-right corner; -1 if none.
