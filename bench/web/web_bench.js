@@ -10,7 +10,8 @@
 //   after the page's first draw call; a reference page (one WebGL gradient
 //   quad drawn at load) measured the same way in the same rounds; and both
 //   again in a browser that has shown the reference page in another tab
-//   first (its GPU process started; nothing cached);
+//   first (its GPU process started; nothing cached), with the time at which
+//   the game's module had arrived;
 // - frames a second: animation frames in which the page drew, over 3 s after
 //   1 s: the game's title, its upgrade screen after a click, and play of
 //   level 5 (the benchmark's page program bench/web/web_screens.cpp: the
@@ -106,9 +107,13 @@ async function coldLoad(url, warmUp) {
       first = await dt.evaluate(page, 'window.firstFrameMs');
     }
     await dt.sleep(200);
+    // When the module had arrived (the rest of the first frame is its
+    // compilation, the game's start-up and the first frame's drawing).
+    const moduleMs = await dt.evaluate(page,
+      "(performance.getEntriesByType('resource').find((e) => /\\.wasm$/.test(e.name)) || {}).responseEnd || null");
     let transferred = 0;
     for (const entry of encoded.values()) transferred += entry.bytes;
-    return { first, transferred };
+    return { first, transferred, moduleMs };
   });
 }
 
@@ -175,9 +180,14 @@ function gzipSizes(dir, files) {
       const game = await coldLoad(`${server.url}index.html`);
       add('first_frame_ms game', game.first);
       add('transferred_B game', game.transferred);
+      add('module_loaded_ms game', game.moduleMs);
     },
     async () => add('first_frame_ms reference', (await coldLoad(`${server.url}reference.html`)).first),
-    async () => add('first_frame_ms game, browser running', (await coldLoad(`${server.url}index.html`, `${server.url}reference.html`)).first),
+    async () => {
+      const game = await coldLoad(`${server.url}index.html`, `${server.url}reference.html`);
+      add('first_frame_ms game, browser running', game.first);
+      add('module_loaded_ms game, browser running', game.moduleMs);
+    },
     async () => add('first_frame_ms reference, browser running', (await coldLoad(`${server.url}reference.html`, `${server.url}reference.html`)).first),
     async () => add('fps title', await framesPerSecond(`${server.url}index.html`)),
     async () => add('fps upgrade', await framesPerSecond(`${server.url}index.html`, clickToUpgrade)),
