@@ -239,22 +239,17 @@ clean-web:
 	rm -rf $(WEB_BUILD)
 
 # The browser build tested where a player meets it: the ten-sound table under
-# node on WebAssembly (tests/web, a CMake project of its own), then the page
-# played in Debian's headless Chromium (tests/web/browser_test.js), with the
-# screenshots of its steps left in $(WEB_BUILD)/screenshots.
-WEB_CHECKS_BUILD ?= build-web-checks
+# node on WebAssembly (tests/web, built in $(WEB_BUILD) beside the game, with
+# the benchmark's page program), then the page played in Debian's headless
+# Chromium (tests/web/browser_test.js), with the screenshots of its steps
+# left in $(WEB_BUILD)/screenshots.
 WEB_TEST_PACKAGES := emscripten nodejs chromium
 TEST_PACKAGES += $(WEB_TEST_PACKAGES)
 
-.PHONY: test-web clean-web-checks
+.PHONY: test-web
 
 test-web: web
 	$(call install_missing,$(WEB_TEST_PACKAGES))
-	emcmake cmake -S tests/web -B $(WEB_CHECKS_BUILD)
-	cmake --build $(WEB_CHECKS_BUILD) -j $(JOBS)
-	node --no-experimental-fetch $(WEB_CHECKS_BUILD)/sound_table_check.js
+	cmake --build $(WEB_BUILD) --target sound_table_check web_screens -j $(JOBS)
+	node --no-experimental-fetch $(WEB_BUILD)/tests/web/sound_table_check.js
 	node tests/web/browser_test.js $(WEB_BUILD) $(WEB_BUILD)/screenshots
-
-clean: clean-web-checks
-clean-web-checks:
-	rm -rf $(WEB_CHECKS_BUILD)

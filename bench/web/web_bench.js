@@ -1,7 +1,7 @@
 'use strict';
 // What the browser build costs a player, in Debian's headless Chromium on
 // SwiftShader, run by hand after `make web` and `make test-web`:
-//   node bench/web/web_bench.js [ROUNDS] [BUILD_WEB] [WEB_CHECKS_BUILD]
+//   node bench/web/web_bench.js [ROUNDS] [BUILD_WEB]
 // - bytes transferred: the page, script and module served gzipped (level 9)
 //   as the browser receives them (the network's encoded lengths, headers
 //   included), and the three files' gzipped sizes alone;
@@ -23,7 +23,7 @@ const dt = require('../../tests/web/devtools');
 
 const rounds = Math.max(1, parseInt(process.argv[2] || '5', 10));
 const webBuild = path.resolve(process.argv[3] || 'build-web');
-const checksBuild = path.resolve(process.argv[4] || 'build-web-checks');
+const checksBuild = path.join(webBuild, 'tests', 'web');
 dt.deadline(rounds * 120000 + 60000, 'the browser benchmark');
 
 // The instrument, before any script of the page: draw calls counted, and the
