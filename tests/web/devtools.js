@@ -313,6 +313,8 @@ async function launchChromium({ extraArgs = [], timeoutMs = 30000 } = {}) {
     '--disable-component-update',
     '--disable-sync',
     '--disable-breakpad',
+    // A fresh root may have no /dev/shm of its size: shared memory in /tmp.
+    '--disable-dev-shm-usage',
     '--window-size=800,600',
     ...extraArgs,
     'about:blank',
