@@ -3,7 +3,10 @@
 // it: the page from a server of the test's own on 127.0.0.1, the title as
 // the desktop game draws it (docs/title.png is the desktop title), a click
 // to the upgrade screen, Return into play, Space held to fire, Escape to end
-// the game; and nothing in the console but what the game prints.
+// the game; heard through the sound buffers the page hands to Web Audio
+// (silence on the title and in play until the ship fires, the upgrade
+// screen's loop, the shots, nothing after the end); and no error in the
+// console, no uncaught exception and no failed load.
 //   node tests/web/browser_test.js BUILD_WEB_DIR [SCREENSHOT_DIR]
 // Screenshots of each step land in SCREENSHOT_DIR when it is given.
 const fs = require('fs');
