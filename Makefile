@@ -78,13 +78,13 @@ run: deps
 	cmake --build $(BUILD) --target zorvantike -j $(JOBS)
 	./$(BUILD)/zorvantike
 
-# Seven legs, each in a build folder of its own: native, the unit tests under
+# Eight legs, each in a build folder of its own: native, the unit tests under
 # the sanitizers, the sound tests under ThreadSanitizer, the classic SDL, both
-# SDLs again as 32-bit x86, and the fuzz programs; then the Debian package,
-# built and installed.
+# SDLs again as 32-bit x86, the fuzz programs and the browser build; then the
+# Debian package, built and installed.
 test: test-deps i386-deps
 	$(MAKE) -j $(LEGS) --output-sync=target --no-print-directory JOBS=$(LEG_JOBS) \
-	  test-native unit-asan sound-tsan test-classic test-i386 test-i386-classic fuzz-check
+	  test-native unit-asan sound-tsan test-classic test-i386 test-i386-classic fuzz-check test-web
 	$(MAKE) --no-print-directory deb-check
 
 test-native:
@@ -141,15 +141,26 @@ fuzz-build:
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DZORVANTIKE_FUZZ=ON -DZORVANTIKE_TESTS=OFF -DZORVANTIKE_WERROR=ON
 	cmake --build $(FUZZ_BUILD) --target fuzz_targets -j $(JOBS)
 
-fuzz-check: fuzz-build
+fuzz-check: fuzz-build clang-build
 	FUZZ_FRESH=1 tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_CHECK_SECONDS)
+
+# The game, its tests, tools and benchmarks built with the fuzz leg's clang
+# as well, warnings as errors, and the unit tests run there: the project
+# keeps building, and sounding the same, with either compiler.
+CLANG_BUILD ?= build-clang
+.PHONY: clang-build
+clang-build:
+	$(call install_missing,$(TEST_PACKAGES))
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(CLANG_BUILD) -DZORVANTIKE_TESTS=ON -DZORVANTIKE_WERROR=ON
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	cd $(CLANG_BUILD) && ctest -L unit --output-on-failure -j $(JOBS)
 
 fuzz: fuzz-build
 	tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean: clean-fuzz
 clean-fuzz:
-	rm -rf $(FUZZ_BUILD)
+	rm -rf $(FUZZ_BUILD) $(CLANG_BUILD)
 
 # The whole suite as 32-bit x86 with SSE2 arithmetic, on sdl12-compat and on
 # the classic SDL 1.2.15 (unpacked, as above).
@@ -341,3 +352,19 @@ web-run: web
 clean: clean-web
 clean-web:
 	rm -rf $(WEB_BUILD)
+
+# The browser build tested where a player meets it: the ten-sound table under
+# node on WebAssembly (tests/web, built in $(WEB_BUILD) beside the game, with
+# the benchmark's page program), then the page played in Debian's headless
+# Chromium (tests/web/browser_test.js), with the screenshots of its steps
+# left in $(WEB_BUILD)/screenshots.
+WEB_TEST_PACKAGES := emscripten nodejs chromium
+TEST_PACKAGES += $(WEB_TEST_PACKAGES)
+
+.PHONY: test-web
+
+test-web: web
+	$(call install_missing,$(WEB_TEST_PACKAGES))
+	cmake --build $(WEB_BUILD) --target sound_table_check web_screens -j $(JOBS)
+	node --no-experimental-fetch $(WEB_BUILD)/tests/web/sound_table_check.js
+	node tests/web/browser_test.js $(WEB_BUILD) $(WEB_BUILD)/screenshots

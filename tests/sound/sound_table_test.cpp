@@ -1,8 +1,7 @@
-// The game sounds as every build must render them: the same samples, byte
-// for byte, on x86-64 and 32-bit x86, on either SDL. The noise sounds come
-// from the random source seeded with 1, rendered in the start-up order, as
-// `zorvantike-sfx --seed 1` writes them. The sounds checked are the preset
-// table's, so a preset without a row in sound_table.inc fails.
+// The game sounds as every build must render them, and as the sound service
+// hands them to the mixer at the device's rate (the table: sound_table.h).
+// The sounds checked are the preset table's, so a preset without a row in
+// sound_table.inc fails.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -12,29 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "sound_table.h"
 #include "support/golden.h"
-#include "synth_fixture.h"
 
 // How GoogleTest names a parameter (beside its type, for lookup).
 static void PrintTo(const SoundPresetEntry &entry, std::ostream *out) { *out << "sound " << entry.soundId; }
 
 namespace {
-
-struct SoundRow {
-  int32_t soundId;
-  int32_t samples;    // in the image, after the trim
-  uint64_t checksum;  // FNV-1a 64 of the image's sample bytes
-};
-
-const SoundRow SoundRows[] = {
-#include "sound_table.inc"
-};
-
-uint64_t Fnv1a64(const uint8_t *bytes, size_t count) {
-  uint64_t hash = 0xCBF29CE484222325u;
-  for (size_t i = 0; i < count; ++i) hash = (hash ^ bytes[i]) * 0x100000001B3u;
-  return hash;
-}
 
 const SoundRow *RowOf(int32_t soundId) {
   for (const SoundRow &row : SoundRows)
@@ -42,29 +25,18 @@ const SoundRow *RowOf(int32_t soundId) {
   return nullptr;
 }
 
-// The image of `soundId` out of a seeded start-up: every sound before it in
-// the render order is rendered first, so that it draws the same noise.
-// Empty when start-up does not render it.
-std::vector<uint8_t> SeededImage(int32_t soundId) {
-  SeedRandom(1);
-  std::vector<uint8_t> image;
-  for (int32_t id : GameSoundRenderOrder) {
-    RenderSoundImage(GameSoundPreset(id).text, image);
-    if (id == soundId) return image;
-  }
-  return {};
-}
-
 // The row this build renders for an image of at least a header.
 SoundRow Measured(int32_t soundId, const std::vector<uint8_t> &image) {
   const size_t sampleBytes = image.size() - WavHeaderSize;
-  return {soundId, static_cast<int32_t>(sampleBytes / 2), Fnv1a64(image.data() + WavHeaderSize, sampleBytes)};
+  const std::vector<int16_t> device = DeviceSamples(image);
+  return {soundId, static_cast<int32_t>(sampleBytes / 2), Fnv1a64(image.data() + WavHeaderSize, sampleBytes),
+          static_cast<int32_t>(device.size()), SamplesChecksum(device)};
 }
 
 std::string RowText(const SoundRow &row, const char *name) {
-  char text[96];
-  std::snprintf(text, sizeof text, "{%2d, %5d, 0x%016" PRIX64 "u},  // %s", row.soundId, row.samples, row.checksum,
-                name);
+  char text[128];
+  std::snprintf(text, sizeof text, "{%2d, %5d, 0x%016" PRIX64 "u, %6d, 0x%016" PRIX64 "u},  // %s", row.soundId,
+                row.samples, row.checksum, row.deviceFrames, row.deviceChecksum, name);
   return text;
 }
 
@@ -85,6 +57,19 @@ TEST_P(SoundTableTest, RendersTheSameSamplesOnEveryBuild) {
                                          << GoldenHint;
 }
 
+TEST_P(SoundTableTest, ResamplesToTheSameDeviceSamplesOnEveryBuild) {
+  const SoundPresetEntry &entry = GetParam();
+  const std::vector<uint8_t> image = SeededImage(entry.soundId);
+  ASSERT_GE(image.size(), static_cast<size_t>(WavHeaderSize)) << entry.name << " is not in GameSoundRenderOrder";
+  ASSERT_EQ(U16At(image, 22), 1u) << "mono images";
+  const SoundRow *row = RowOf(entry.soundId);
+  ASSERT_NE(row, nullptr) << entry.name << " has no row in sound_table.inc\n" << GoldenHint;
+  const SoundRow got = Measured(entry.soundId, image);
+  EXPECT_EQ(got.deviceFrames, row->deviceFrames) << GoldenHint;
+  EXPECT_EQ(got.deviceChecksum, row->deviceChecksum) << "this build resamples\n  " << RowText(got, entry.name)
+                                                     << "\n" << GoldenHint;
+}
+
 INSTANTIATE_TEST_SUITE_P(SeededStartUp, SoundTableTest, testing::ValuesIn(GameSoundPresets),
                          [](const testing::TestParamInfo<SoundPresetEntry> &info) {
                            return "Sound" + std::to_string(info.param.soundId);
@@ -101,8 +86,9 @@ TEST(SoundTableRows, OneRowForEachPresetAndNoOther) {
     EXPECT_EQ(rows, 1) << "sound " << row.soundId << " has " << rows << " rows";
   }
   std::string table =
-      "// The sound table of tests/sound/sound_table_test.cpp: sound number, samples\n"
-      "// after the trim, FNV-1a 64 of the sample bytes. Written by `make goldens`.\n"
+      "// The sound table of tests/sound/sound_table.h: sound number, samples after\n"
+      "// the trim, FNV-1a 64 of the sample bytes, frames and FNV-1a 64 of the\n"
+      "// samples resampled to the device's rate. Written by `make goldens`.\n"
       "// clang-format off\n";
   bool allPinned = true;
   for (const SoundPresetEntry &entry : GameSoundPresets) {
@@ -110,7 +96,8 @@ TEST(SoundTableRows, OneRowForEachPresetAndNoOther) {
     ASSERT_GE(image.size(), static_cast<size_t>(WavHeaderSize)) << entry.name;
     const SoundRow got = Measured(entry.soundId, image);
     const SoundRow *row = RowOf(entry.soundId);
-    allPinned = allPinned && row && row->samples == got.samples && row->checksum == got.checksum;
+    allPinned = allPinned && row && row->samples == got.samples && row->checksum == got.checksum &&
+                row->deviceFrames == got.deviceFrames && row->deviceChecksum == got.deviceChecksum;
     table += RowText(got, entry.name) + "\n";
   }
   table += "// clang-format on\n";
