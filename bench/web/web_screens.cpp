@@ -32,14 +32,14 @@ int main() {
     for (;;) TitleFrame();
   }
   NewGame();
-  if (screen == 2) Level = LastLevel - 1;
+  if (screen == 2) Level = LevelCount - 1;
   BeginLevel();
   if (screen == 1) {
     for (;;) UpgradeFrame();
   }
   BeginPlay();
   for (;;) {
-    LevelOutcome = 0;
+    LevelOutcome = LevelRunning;
     SpaceHeld = 1;
     PlayFrame();
   }
