@@ -227,11 +227,13 @@ DEB_VERSION  := $(shell head -n1 VERSION)
 # that building one package never wipes the other.
 DEB_DIR      := $(DEB_BUILD)-$(DEB_ARCH)
 DEB_FILE     := $(DEB_DIR)/zorvantike_$(DEB_VERSION)_$(DEB_ARCH).deb
-# The -dev packages of Build-Depends for another architecture than the
-# machine's, beyond those of the compiler set-up: without libopengl-dev the
-# build would link the older libGL instead of libOpenGL.
-DEB_HOST_DEV := $(if $(filter-out $(DEB_NATIVE),$(DEB_ARCH)),libopengl-dev:$(DEB_ARCH) \
-                  libglx-dev:$(DEB_ARCH) libx11-dev:$(DEB_ARCH))
+# The -dev packages of Build-Depends beyond those of running (and, for
+# another architecture, of the compiler set-up), installed for the
+# architecture built: without libopengl-dev the build would link the older
+# libGL instead of libOpenGL, and dpkg-checkbuilddeps would stop it.
+DEB_DEV      := libopengl-dev libglx-dev libx11-dev
+DEB_HOST_SUFFIX := $(if $(filter-out $(DEB_NATIVE),$(DEB_ARCH)),:$(DEB_ARCH))
+DEB_HOST_DEV := $(addsuffix $(DEB_HOST_SUFFIX),$(DEB_DEV))
 DEB_SOURCES  := $(wildcard CMakeLists.txt VERSION LICENSE README.md cmake src data tools install debian)
 DEB_PACKAGES := debhelper dpkg-dev lintian appstream desktop-file-utils groff-base man-db
 DEB_CROSS    := $(if $(filter-out $(DEB_NATIVE),$(DEB_ARCH)),$(I386_COMPILER) \
@@ -255,10 +257,8 @@ endif
 	$(if $(DEB_CROSS),$(call install_missing,$(DEB_CROSS),:$(DEB_ARCH)))
 
 deb-host-deps:
-ifneq ($(DEB_HOST_DEV),)
-	$(call add_architecture,$(DEB_ARCH))
-	$(call install_missing,$(DEB_HOST_DEV),:$(DEB_ARCH))
-endif
+	$(if $(DEB_HOST_SUFFIX),$(call add_architecture,$(DEB_ARCH)))
+	$(call install_missing,$(DEB_HOST_DEV),$(DEB_HOST_SUFFIX))
 
 # The package builds, lintian finds nothing, it holds what it should, and
 # installed with dpkg it starts to its title screen and goes without a trace;
@@ -284,7 +284,7 @@ endif
 
 # dch --bin-nmu on a copy of the sources, then a binary-only build: the
 # package must build at release +b1 of the same upstream release.
-deb-binnmu: deb-deps
+deb-binnmu: deb-deps deb-host-deps
 	$(call install_missing,devscripts)
 	rm -rf $(DEB_BINNMU) && mkdir -p $(DEB_BINNMU)/src
 	tar -c $(DEB_SOURCES) | tar -x -C $(DEB_BINNMU)/src
