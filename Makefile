@@ -1,26 +1,45 @@
 # Two commands for a fresh Debian machine:
 #   make run   installs what is missing, builds and starts the game
 #   make test  installs what is missing, builds and passes the whole test suite
+# and the developer's inner loop:
+#   make check the native build, its unit tests and the replay
 # Packages are installed with apt-get (through sudo when not root).
 
+# The build folders, one a leg of make test; `make clean` removes them all.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 CLASSIC_BUILD ?= build-classic
-FUZZ_BUILD ?= build-fuzz
 I386_BUILD ?= build-i386
 I386_CLASSIC_BUILD ?= build-i386-classic
+FUZZ_BUILD ?= build-fuzz
+CLANG_BUILD ?= build-clang
+WEB_BUILD  ?= build-web
+# The Debian packages go to $(DEB_BUILD)-amd64, $(DEB_BUILD)-i386 and the
+# binary-only rebuild to $(DEB_BUILD)-binnmu (see deb).
+DEB_BUILD  ?= build-deb
+
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
+# What is installed, each list once. RUN_PACKAGES build and start the game;
+# TEST_PACKAGES serve every leg of make test but the 32-bit ones.
 RUN_PACKAGES  := cmake make g++ pkg-config libgl-dev libgl1-mesa-dri libx11-dev
-TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
-                 xvfb xauth xdotool imagemagick x11-utils
-# The validators of the menu entry, the metainfo and the manual page.
-TEST_PACKAGES += appstream desktop-file-utils groff-base man-db
 # The fuzz programs: clang with its sanitizer and libFuzzer runtimes, and
 # the symbolizer for readable reports.
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
-TEST_PACKAGES += $(FUZZ_PACKAGES)
+# The browser build, and the server of web-run.
+WEB_PACKAGES  := emscripten python3
+# The browser build's test: the sound table under node, the page in
+# headless Chromium.
+WEB_TEST_PACKAGES := emscripten nodejs chromium
+# GoogleTest and Benchmark; the virtual X server and what drives and reads
+# it; the validators of the menu entry, the metainfo and the manual page;
+# the fuzz leg's clang and the browser leg's packages.
+TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
+                 xvfb xauth xdotool imagemagick x11-utils \
+                 appstream desktop-file-utils groff-base man-db \
+                 $(FUZZ_PACKAGES) $(WEB_TEST_PACKAGES)
 # The 32-bit x86 build, beside the machine's own packages (multiarch), with
 # the machine's own compiler in its multilib mode (-m32) and
 # cmake/i386-linux.cmake, for the tests and the i386 package alike. No i686
@@ -34,6 +53,11 @@ TEST_PACKAGES += $(FUZZ_PACKAGES)
 I386_COMPILER := g++-$$(g++ -dumpversion)-multilib
 I386_PACKAGES := $(I386_COMPILER) libgl-dev:i386 libgl1-mesa-dri:i386 \
                  libgtest-dev:i386 libgmock-dev:i386 libbenchmark-dev:i386
+# The package build's tools (the libraries of the architecture built are
+# listed under deb), and what deb-check needs to install and start it.
+DEB_PACKAGES := debhelper dpkg-dev lintian appstream desktop-file-utils groff-base man-db
+DEB_CHECK_PACKAGES := devscripts autopkgtest xvfb xauth xdotool imagemagick x11-utils
+
 # Legs of make test at once, sharing the JOBS between them (each starts its
 # own X servers); a small machine runs them one after the other.
 LEGS       ?= $(shell [ "$$(nproc 2>/dev/null || echo 2)" -ge 8 ] && echo 6 || echo 1)
@@ -69,14 +93,42 @@ define add_architecture
 	@dpkg --print-foreign-architectures | grep -qx $(1) || $(SUDO) dpkg --add-architecture $(1)
 endef
 
-.PHONY: run test build deps test-deps test-native unit-asan test-classic install uninstall docs clean \
-        i386-deps test-i386 test-i386-classic
+# Every rule is a task, none a file; one line a part of this Makefile.
+.PHONY: run build deps install uninstall docs clean
+.PHONY: check test test-deps test-native unit-asan sound-tsan test-classic
+.PHONY: i386-deps test-i386 test-i386-classic
+.PHONY: fuzz fuzz-build fuzz-check clang-build
 .PHONY: deb deb-deps deb-host-deps deb-check deb-binnmu
+.PHONY: fresh-check goldens
+.PHONY: web web-run test-web
 
 run: deps
 	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) --target zorvantike -j $(JOBS)
 	./$(BUILD)/zorvantike
+
+build: deps
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS)
+
+deps:
+	$(call install_missing,$(RUN_PACKAGES))
+
+test-deps:
+	$(call install_missing,$(TEST_PACKAGES))
+
+i386-deps: test-deps
+	$(call add_architecture,i386)
+	$(call install_missing,$(I386_PACKAGES),:i386)
+
+# The inner loop while changing the game: the native build with its tests,
+# warnings as errors, in make test's own build folder, then the unit tests,
+# the replay among them (no X server, no other leg). make test remains the
+# check before a change lands.
+check: test-deps
+	cmake -S . -B $(BUILD) -DZORVANTIKE_TESTS=ON -DZORVANTIKE_WERROR=ON
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest -L unit --output-on-failure -j $(JOBS)
 
 # Eight legs, each in a build folder of its own: native, the unit tests under
 # the sanitizers, the sound tests under ThreadSanitizer, the classic SDL, both
@@ -104,10 +156,6 @@ unit-asan:
 # thread against the service's converter and SDL's audio thread. Only the
 # sound test program is built, so only its tests carry the unit label here,
 # and only its whole shuffled run is there to run.
-TSAN_BUILD ?= build-tsan
-
-.PHONY: sound-tsan clean-tsan
-
 sound-tsan:
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(TSAN_BUILD) -DZORVANTIKE_TESTS=ON -DZORVANTIKE_WERROR=ON -DZORVANTIKE_TSAN=ON
 	cmake --build $(TSAN_BUILD) --target sound_tests -j $(JOBS)
@@ -115,10 +163,6 @@ sound-tsan:
 	  ctest -L unit -E '[.]WholeShuffled$$' --output-on-failure -j $(JOBS) && \
 	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	  ctest -R '^sound_tests[.]WholeShuffled$$' --output-on-failure
-
-clean: clean-tsan
-clean-tsan:
-	rm -rf $(TSAN_BUILD)
 
 # The whole suite once more on the classic SDL 1.2.15, unpacked beside the build.
 test-classic:
@@ -134,8 +178,6 @@ FUZZ_CHECK_SECONDS ?= 20
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS ?=
 
-.PHONY: fuzz fuzz-check fuzz-build clean-fuzz
-
 fuzz-build:
 	$(call install_missing,$(RUN_PACKAGES) $(FUZZ_PACKAGES))
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DZORVANTIKE_FUZZ=ON -DZORVANTIKE_TESTS=OFF -DZORVANTIKE_WERROR=ON
@@ -147,8 +189,6 @@ fuzz-check: fuzz-build clang-build
 # The game, its tests, tools and benchmarks built with the fuzz leg's clang
 # as well, warnings as errors, and the unit tests run there: the project
 # keeps building, and sounding the same, with either compiler.
-CLANG_BUILD ?= build-clang
-.PHONY: clang-build
 clang-build:
 	$(call install_missing,$(TEST_PACKAGES))
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(CLANG_BUILD) -DZORVANTIKE_TESTS=ON -DZORVANTIKE_WERROR=ON
@@ -157,10 +197,6 @@ clang-build:
 
 fuzz: fuzz-build
 	tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
-
-clean: clean-fuzz
-clean-fuzz:
-	rm -rf $(FUZZ_BUILD) $(CLANG_BUILD)
 
 # The whole suite as 32-bit x86 with SSE2 arithmetic, on sdl12-compat and on
 # the classic SDL 1.2.15 (unpacked, as above).
@@ -171,20 +207,6 @@ test-i386: i386-deps
 
 test-i386-classic: i386-deps
 	tests/with_classic_sdl.sh $(I386_CLASSIC_BUILD) $(JOBS) i386
-
-build: deps
-	cmake -S . -B $(BUILD)
-	cmake --build $(BUILD) -j $(JOBS)
-
-deps:
-	$(call install_missing,$(RUN_PACKAGES))
-
-test-deps:
-	$(call install_missing,$(TEST_PACKAGES))
-
-i386-deps: test-deps
-	$(call add_architecture,i386)
-	$(call install_missing,$(I386_PACKAGES),:i386)
 
 # Uninstall removes what the installs recorded in $(BUILD)/installed_files.txt
 # and the folders they created ($(BUILD)/installed_dirs.txt), no other folder.
@@ -206,6 +228,12 @@ docs: test-deps
 	for f in title upgrade play contact_sheet; do \
 	  convert $(BUILD)/docs/$$f.png -strip -define png:compression-level=9 docs/$$f.png; done
 
+# Every build folder: those of make test's legs, the browser build's and the
+# package folders of every architecture and the binNMU's.
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(CLASSIC_BUILD) $(I386_BUILD) $(I386_CLASSIC_BUILD) \
+	  $(FUZZ_BUILD) $(CLANG_BUILD) $(WEB_BUILD) $(DEB_BUILD)-*
+
 # The Debian package, built with dpkg-buildpackage from a copy of the sources
 # in $(DEB_DIR)/src, so the tree stays clean; the .deb lands in $(DEB_DIR).
 # DEB_ARCH=i386 on x86-64 cross-builds with the multilib compiler and the
@@ -217,7 +245,6 @@ docs: test-deps
 # binutils-i686-linux-gnu has them and conflicts with nothing. The warning
 # of dpkg-architecture that the compiler's system type is x86_64-linux-gnu
 # is expected: it asks gcc without -m32.
-DEB_BUILD    ?= build-deb
 # dpkg itself (dpkg-architecture comes with dpkg-dev, which deb-deps may
 # have yet to install).
 DEB_NATIVE   := $(shell dpkg --print-architecture)
@@ -235,7 +262,6 @@ DEB_DEV      := libopengl-dev libglx-dev libx11-dev
 DEB_HOST_SUFFIX := $(if $(filter-out $(DEB_NATIVE),$(DEB_ARCH)),:$(DEB_ARCH))
 DEB_HOST_DEV := $(addsuffix $(DEB_HOST_SUFFIX),$(DEB_DEV))
 DEB_SOURCES  := $(wildcard CMakeLists.txt VERSION LICENSE README.md cmake src data tools install debian)
-DEB_PACKAGES := debhelper dpkg-dev lintian appstream desktop-file-utils groff-base man-db
 DEB_CROSS    := $(if $(filter-out $(DEB_NATIVE),$(DEB_ARCH)),$(I386_COMPILER) \
                   binutils-i686-linux-gnu libgl-dev:$(DEB_ARCH))
 
@@ -265,7 +291,6 @@ deb-host-deps:
 # its own tests (debian/tests) pass under autopkgtest. On x86-64 the 32-bit
 # package is built and checked the same way, beside the first. A binary-only
 # rebuild (binNMU), as Debian's build daemons make one, builds too.
-DEB_CHECK_PACKAGES := devscripts autopkgtest xvfb xauth xdotool imagemagick x11-utils
 DEB_BINNMU   := $(DEB_BUILD)-binnmu
 
 deb-check: deb test-deps
@@ -297,12 +322,6 @@ deb-binnmu: deb-deps deb-host-deps
 	  { echo "the binNMU rebuild is not $$deb at $(DEB_VERSION)+b1 of source $(DEB_VERSION)" >&2; exit 1; }; \
 	  echo "Built the binNMU $$deb"
 
-# The package folders of every architecture and the binNMU's.
-.PHONY: clean-deb
-clean: clean-deb
-clean-deb:
-	rm -rf $(DEB_BUILD)-*
-
 # make test once more, on a pristine Debian 12 root that has only what a
 # fresh install has, plus make (tools/fresh_check.sh): the README's two
 # commands proven on a new machine, whatever this one has installed since.
@@ -310,13 +329,9 @@ clean-deb:
 # FRESH_TARGETS="deb-check" checks other targets there instead.
 FRESH_TARGETS ?= test
 
-.PHONY: fresh-check
 fresh-check:
 	$(call install_missing,mmdebstrap)
 	$(SUDO) tools/fresh_check.sh $(JOBS) $(FRESH_TARGETS)
-
-clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLASSIC_BUILD) $(I386_BUILD) $(I386_CLASSIC_BUILD) $(DEB_BUILD) $(DEB_I386_BUILD)
 
 # `make goldens`: every pinned table of the tests written afresh from what
 # the builds draw and play now (tools/goldens.sh): the replay's rows and
@@ -325,8 +340,6 @@ clean:
 # 32-bit ones on x86-64), printing what changed stage by stage; then every
 # build is checked against them. Only for a deliberate change, named in the
 # commit.
-.PHONY: goldens
-
 goldens: test-deps $(if $(filter amd64,$(DEB_NATIVE)),i386-deps)
 	BUILD=$(BUILD) CLASSIC_BUILD=$(CLASSIC_BUILD) I386_BUILD=$(I386_BUILD) \
 	  I386_CLASSIC_BUILD=$(I386_CLASSIC_BUILD) JOBS=$(JOBS) tools/goldens.sh
@@ -334,11 +347,7 @@ goldens: test-deps $(if $(filter amd64,$(DEB_NATIVE)),i386-deps)
 # The browser build: the game as WebAssembly with Debian's emscripten, into
 # $(WEB_BUILD) (index.html, zorvantike.js, zorvantike.wasm); web-run serves
 # that folder on this machine only, at the address it prints.
-WEB_BUILD ?= build-web
 WEB_PORT  ?= 8000
-WEB_PACKAGES := emscripten python3
-
-.PHONY: web web-run clean-web
 
 web:
 	$(call install_missing,$(WEB_PACKAGES))
@@ -349,20 +358,11 @@ web-run: web
 	@echo "Serving the browser build at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"
 	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
-clean: clean-web
-clean-web:
-	rm -rf $(WEB_BUILD)
-
 # The browser build tested where a player meets it: the ten-sound table under
 # node on WebAssembly (tests/web, built in $(WEB_BUILD) beside the game, with
 # the benchmark's page program), then the page played in Debian's headless
 # Chromium (tests/web/browser_test.js), with the screenshots of its steps
 # left in $(WEB_BUILD)/screenshots.
-WEB_TEST_PACKAGES := emscripten nodejs chromium
-TEST_PACKAGES += $(WEB_TEST_PACKAGES)
-
-.PHONY: test-web
-
 test-web: web
 	$(call install_missing,$(WEB_TEST_PACKAGES))
 	cmake --build $(WEB_BUILD) --target sound_table_check web_screens -j $(JOBS)
