@@ -23,8 +23,10 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
 # What is installed, each list once. RUN_PACKAGES build and start the game;
-# TEST_PACKAGES serve every leg of make test but the 32-bit ones.
+# CHECK_PACKAGES add GoogleTest and Benchmark for make check; TEST_PACKAGES
+# serve every leg of make test but the 32-bit ones.
 RUN_PACKAGES  := cmake make g++ pkg-config libgl-dev libgl1-mesa-dri libx11-dev
+CHECK_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev
 # The fuzz programs: clang with its sanitizer and libFuzzer runtimes, and
 # the symbolizer for readable reports.
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
@@ -33,10 +35,10 @@ WEB_PACKAGES  := emscripten python3
 # The browser build's test: the sound table under node, the page in
 # headless Chromium.
 WEB_TEST_PACKAGES := emscripten nodejs chromium
-# GoogleTest and Benchmark; the virtual X server and what drives and reads
-# it; the validators of the menu entry, the metainfo and the manual page;
-# the fuzz leg's clang and the browser leg's packages.
-TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
+# The virtual X server and what drives and reads it; the validators of the
+# menu entry, the metainfo and the manual page; the fuzz leg's clang and the
+# browser leg's packages.
+TEST_PACKAGES := $(CHECK_PACKAGES) \
                  xvfb xauth xdotool imagemagick x11-utils \
                  appstream desktop-file-utils groff-base man-db \
                  $(FUZZ_PACKAGES) $(WEB_TEST_PACKAGES)
@@ -125,7 +127,8 @@ i386-deps: test-deps
 # warnings as errors, in make test's own build folder, then the unit tests,
 # the replay among them (no X server, no other leg). make test remains the
 # check before a change lands.
-check: test-deps
+check:
+	$(call install_missing,$(CHECK_PACKAGES))
 	cmake -S . -B $(BUILD) -DZORVANTIKE_TESTS=ON -DZORVANTIKE_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest -L unit --output-on-failure -j $(JOBS)
