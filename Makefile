@@ -95,7 +95,7 @@ define add_architecture
 	@dpkg --print-foreign-architectures | grep -qx $(1) || $(SUDO) dpkg --add-architecture $(1)
 endef
 
-# Every rule is a task, none a file; one line a part of this Makefile.
+# Every rule names a task, not a file: a line for each part of this Makefile.
 .PHONY: run build deps install uninstall docs clean
 .PHONY: check test test-deps test-native unit-asan sound-tsan test-classic
 .PHONY: i386-deps test-i386 test-i386-classic
