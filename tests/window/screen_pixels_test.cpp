@@ -229,6 +229,8 @@ void PlaceStarsFromTheirOwnSeed() {
   PopulateStars();
 }
 
+bool EveryStartUpStep(StartUpStep) { return true; }
+
 class ScreenPixelsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -237,9 +239,15 @@ class ScreenPixelsTest : public ::testing::Test {
     setenv("DISPLAY", server->name.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("SDL_VIDEODRIVER");
+    // The game's start-up leaves out ClearState, its record being zero at
+    // process start; here the walk may have run before (--gtest_repeat),
+    // leaving the upgrade screen's selection, the ship's heading and the
+    // rest behind, so every step runs, and the clock starts again at 0 as
+    // the record's LastFrameTime does.
+    StepClockNow = 0;
     SetClockSource(StepClock);
     SeedRandom(20261218);
-    StartUp();  // exits when there is no window to draw in
+    StartUp(EveryStartUpStep);  // exits when there is no window to draw in
     PlaceStarsFromTheirOwnSeed();
     window = FindWindow(server->name, "Zorvantike");
   }
