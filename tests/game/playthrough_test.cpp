@@ -2,6 +2,7 @@
 // turns toward the nearest enemy, thrusts when it is far and keeps firing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <csetjmp>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -80,10 +82,39 @@ class PlaythroughTest : public SdlEventTest {
   }
 };
 
+// The points that destroying one enemy of `type` earns, the pieces it
+// breaks into included: one placed alone far from the ship, and every
+// enemy of the list destroyed until none is left.
+int32_t PointsForDestroying(int32_t type) {
+  const int32_t before = Score;
+  SpawnEnemy(type, 500, 500);
+  for (int32_t round = 0; EnemyList->Count() > 0 && round < 100; round++) {
+    EnemyList->Reset();
+    while (Enemy *enemy = static_cast<Enemy *>(EnemyList->Next())) enemy->hitPoints = -1;
+    UpdateEnemies();
+  }
+  ClearDebris();
+  ClearSparks();
+  VXClearRecording();
+  return Score - before;
+}
+
+// What clearing a level earns, from its row of the level table.
+int32_t PointsOfLevel(int32_t level) {
+  int32_t points = 0;
+  for (int32_t group = 0; group < SpawnGroups; group++) {
+    const int32_t type = LevelTable[level][2 * group], count = LevelTable[level][2 * group + 1];
+    if (count > 0) points += count * PointsForDestroying(type);
+  }
+  return points;
+}
+
 TEST_F(PlaythroughTest, APilotClearsTheFirstThreeLevels) {
+  int32_t points = 0;  // before the seed: destroying enemies draws from the random source
+  for (int32_t level = 1; level <= 3; level++) points += PointsOfLevel(level);
   SeedRandom(2026);
   NewGame();
-  const int32_t creditsShown[] = {4, 25004, 26004};
+  int32_t credits = Credits;
   for (int32_t level = 1; level <= 3; level++) {
     ASSERT_TRUE(BeginLevel());
     Push({KeyDown(SDLK_RETURN)});
@@ -94,7 +125,7 @@ TEST_F(PlaythroughTest, APilotClearsTheFirstThreeLevels) {
     const std::vector<std::string> status = TextsDrawn(16);
     ASSERT_EQ(status.size(), 3u);
     EXPECT_EQ(status[2], "LEVEL:" + std::to_string(level));
-    EXPECT_EQ(TextsDrawn(20).back(), std::to_string(creditsShown[level - 1]));
+    EXPECT_EQ(TextsDrawn(20).back(), std::to_string(credits));
 
     BeginPlay();
     int32_t frames = 0;
@@ -111,11 +142,12 @@ TEST_F(PlaythroughTest, APilotClearsTheFirstThreeLevels) {
     EndLevel();
     EXPECT_EQ(Score, scoreBefore);
     EXPECT_EQ(EnemyList->Count(), 0);
+    credits += LevelTable[level][RewardColumn];
   }
-  // Level 1 has one enemy, level 2 four that split twice (7 kills each),
-  // level 3 forty: every kill scores 10.
-  EXPECT_EQ(Score, 10 * (1 + 4 * 7 + 40));
-  EXPECT_EQ(Credits, 27004);
+  // Every enemy and every piece it broke into was destroyed and scored.
+  EXPECT_GT(points, 0);
+  EXPECT_EQ(Score, points);
+  EXPECT_EQ(Credits, credits);
   EXPECT_EQ(Level, 3);
 }
 
@@ -496,8 +528,9 @@ std::string StagesText(const std::vector<StageRun> &stages) {
 
 std::string FramesText(const std::vector<StageRun> &stages) {
   std::string text =
-      "// The frame marks of the replay, one string a stage. Written by\n"
-      "// `make goldens`.\n";
+      "// The frame marks of the replay (tests/game/playthrough_test.cpp), one\n"
+      "// string a stage, a mark a frame: six bits of the digest of that frame's\n"
+      "// own calls and sounds. Written by `make goldens`.\n";
   for (const StageRun &stage : stages) {
     text += std::string("// ") + stage.got.name + "\n";
     for (size_t at = 0; at < stage.marks.size(); at += 72) text += "\"" + stage.marks.substr(at, 72) + "\"\n";

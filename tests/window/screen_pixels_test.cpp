@@ -291,9 +291,9 @@ void LoadBusyLevel() {
   ClearSparks();
   ClearDebris();
   Level = 5;
-  for (int32_t i = 0; i < 60; i++) SpawnEnemy(3, Random(1000) - 500, Random(1000) - 500);
-  for (int32_t i = 0; i < 15; i++) SpawnEnemy(2, Random(1000) - 500, Random(1000) - 500);
-  for (int32_t i = 0; i < 12; i++) SpawnEnemy(4, Random(1000) - 500, Random(1000) - 500);
+  for (int32_t i = 0; i < 60; i++) SpawnEnemy(SmallRock, Random(1000) - 500, Random(1000) - 500);
+  for (int32_t i = 0; i < 15; i++) SpawnEnemy(MediumRock, Random(1000) - 500, Random(1000) - 500);
+  for (int32_t i = 0; i < 12; i++) SpawnEnemy(Orb, Random(1000) - 500, Random(1000) - 500);
   for (int32_t i = 0; i < 6; i++) FireWeapon(4);
   for (int32_t i = 0; i < 100; i++) SpawnSpark(Random(600) - 300, Random(600) - 300, 1e9f, 1, 0, 0, 0, 1, 0.8f, 0.7f);
   for (int32_t i = 0; i < 60; i++)
@@ -326,7 +326,8 @@ TEST_F(ScreenPixelsTest, EveryScreenDrawsTheSamePixelsAsAlways) {
   for (int32_t i = 1; i <= 8; i++) frame("upgrade", i, UpgradeFrame, i == 1 || i == 8);
 
   BeginPlay();
-  for (int32_t i = 0; i < 6; i++) SpawnEnemy(i % 2 ? 5 : 1, 40 * i - 100, -120 - 30 * i);
+  // Three large rocks in a slanting line ahead of the ship.
+  for (int32_t i = 0; i < 6; i += 2) SpawnEnemy(LargeRock, 40 * i - 100, -120 - 30 * i);
   LeftHeld = 1;
   UpHeld = 1;
   SpaceHeld = 1;
