@@ -217,6 +217,20 @@ std::string TableText(const std::vector<Shown> &shown) {
   return text + "// clang-format on\n";
 }
 
+// The README's pictures in docs/: frames of the walk as the first column's
+// build draws them. `make goldens` writes them from that build, which also
+// checks them, so they show the game as it is.
+struct ReadmePicture {
+  const char *file;  // in docs/
+  const char *what;  // the frame of the walk
+};
+const ReadmePicture ReadmePictures[] = {{"title.png", "title-1"}, {"upgrade.png", "upgrade-8"}, {"play.png", "play-45"}};
+constexpr int32_t ReadmePictureColumn = 0;
+
+bool SamePixels(const Image &a, const Image &b) {
+  return a.width == b.width && a.height == b.height && a.rgb == b.rgb;
+}
+
 // Start-up draws from the random source for every noise sound before it
 // places the stars; placed again from a seed of their own, they (and all
 // that is drawn from the source after them) no longer move when a sound, or
@@ -357,6 +371,23 @@ TEST_F(ScreenPixelsTest, EveryScreenDrawsTheSamePixelsAsAlways) {
     for (const Shown &s : shown) drawn = drawn || s.what == pinned.what;
     EXPECT_TRUE(drawn) << "screen_pixels.inc pins " << pinned.what << ", which the walk no longer shows; "
                        << GoldenHint;
+  }
+  for (const ReadmePicture &picture : ReadmePictures) {
+    const Shown *frame = nullptr;
+    for (const Shown &s : shown) frame = s.what == picture.what ? &s : frame;
+    if (frame == nullptr) {
+      ADD_FAILURE() << "docs/" << picture.file << " shows " << picture.what << ", which the walk no longer shows";
+      continue;
+    }
+    if (!GoldenDir().empty()) {
+      EXPECT_TRUE(WritePng(GoldenDir() + "/" + picture.file, frame->shot)) << GoldenDir();
+    }
+    const ExpectedScreen *pinned = ExpectedOf(frame->what);
+    if (column != ReadmePictureColumn || !pinned || frame->checksum != pinned->columns[column]) continue;
+    Image readme;
+    const std::string path = std::string(ZORVANTIKE_SOURCE_DIR) + "/docs/" + picture.file;
+    EXPECT_TRUE(ReadPng(path, readme) && SamePixels(readme, frame->shot))
+        << "docs/" << picture.file << " is not " << picture.what << " as this build draws it; " << GoldenHint;
   }
   if (!GoldenDir().empty()) {
     EXPECT_TRUE(WriteGoldenFile("screen_pixels.inc", TableText(shown))) << GoldenDir();
