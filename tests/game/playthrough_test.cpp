@@ -631,7 +631,8 @@ TEST_F(ReplayTest, TheWholeGameDrawsAndSoundsAsRecorded) {
   bool same = true;
   for (int32_t index = 0; index < ReplayStages; index++) {
     const std::string differences = RowDifferences(ExpectedStages[index], stages[static_cast<size_t>(index)].got);
-    EXPECT_TRUE(differences.empty()) << StageName(static_cast<size_t>(index)) << " differs (expected -> got):\n" << differences;
+    EXPECT_TRUE(differences.empty()) << StageName(static_cast<size_t>(index)) << " differs (expected -> got):\n"
+                                     << differences;
     same = same && differences.empty() && ExpectedFrameMarks[index] == stages[static_cast<size_t>(index)].marks;
   }
   if (!same) {

@@ -224,7 +224,8 @@ struct ReadmePicture {
   const char *file;  // in docs/
   const char *what;  // the frame of the walk
 };
-const ReadmePicture ReadmePictures[] = {{"title.png", "title-1"}, {"upgrade.png", "upgrade-8"}, {"play.png", "play-45"}};
+const ReadmePicture ReadmePictures[] = {
+    {"title.png", "title-1"}, {"upgrade.png", "upgrade-8"}, {"play.png", "play-45"}};
 constexpr int32_t ReadmePictureColumn = 0;
 
 bool SamePixels(const Image &a, const Image &b) {
@@ -373,20 +374,20 @@ TEST_F(ScreenPixelsTest, EveryScreenDrawsTheSamePixelsAsAlways) {
                        << GoldenHint;
   }
   for (const ReadmePicture &picture : ReadmePictures) {
-    const Shown *frame = nullptr;
-    for (const Shown &s : shown) frame = s.what == picture.what ? &s : frame;
-    if (frame == nullptr) {
+    const Shown *kept = nullptr;
+    for (const Shown &s : shown) kept = s.what == picture.what ? &s : kept;
+    if (kept == nullptr) {
       ADD_FAILURE() << "docs/" << picture.file << " shows " << picture.what << ", which the walk no longer shows";
       continue;
     }
     if (!GoldenDir().empty()) {
-      EXPECT_TRUE(WritePng(GoldenDir() + "/" + picture.file, frame->shot)) << GoldenDir();
+      EXPECT_TRUE(WritePng(GoldenDir() + "/" + picture.file, kept->shot)) << GoldenDir();
     }
-    const ExpectedScreen *pinned = ExpectedOf(frame->what);
-    if (column != ReadmePictureColumn || !pinned || frame->checksum != pinned->columns[column]) continue;
+    const ExpectedScreen *pinned = ExpectedOf(kept->what);
+    if (column != ReadmePictureColumn || !pinned || kept->checksum != pinned->columns[column]) continue;
     Image readme;
     const std::string path = std::string(ZORVANTIKE_SOURCE_DIR) + "/docs/" + picture.file;
-    EXPECT_TRUE(ReadPng(path, readme) && SamePixels(readme, frame->shot))
+    EXPECT_TRUE(ReadPng(path, readme) && SamePixels(readme, kept->shot))
         << "docs/" << picture.file << " is not " << picture.what << " as this build draws it; " << GoldenHint;
   }
   if (!GoldenDir().empty()) {
