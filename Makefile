@@ -219,17 +219,11 @@ install: build
 uninstall:
 	SUDO=$(SUDO) install/installer.sh uninstall $(BUILD) $(PREFIX)
 
-# The README's pictures: screenshots the window test takes of the real game,
-# and the contact sheet of the art, recompressed for the repository.
+# The README's pictures alone (make goldens makes them too): frames of the
+# screen test's walk on the native build, which that test checks, and the
+# contact sheet of the art, recompressed for the repository.
 docs: test-deps
-	cmake -S . -B $(BUILD) -DZORVANTIKE_TESTS=ON
-	cmake --build $(BUILD) -j $(JOBS) --target window_tests zorvantike-contact-sheet
-	rm -rf $(BUILD)/docs && mkdir -p $(BUILD)/docs
-	ZORVANTIKE_SCREENSHOT_DIR=$(abspath $(BUILD))/docs ./$(BUILD)/tests/window_tests \
-	  --gtest_filter='GameWindowTest.ThePlayerGoes*'
-	./$(BUILD)/zorvantike-contact-sheet $(BUILD)/docs/contact_sheet.png
-	for f in title upgrade play contact_sheet; do \
-	  convert $(BUILD)/docs/$$f.png -strip -define png:compression-level=9 docs/$$f.png; done
+	BUILD=$(BUILD) JOBS=$(JOBS) tools/goldens.sh pictures
 
 # Every build folder: those of make test's legs, the browser build's and the
 # package folders of every architecture and the binNMU's.
@@ -338,11 +332,12 @@ fresh-check:
 
 # `make goldens`: every pinned table of the tests written afresh from what
 # the builds draw and play now (tools/goldens.sh): the replay's rows and
-# frame marks and the sound table from the native build, each build's
-# column of the screen checksums from the builds make test builds (the
-# 32-bit ones on x86-64), printing what changed stage by stage; then every
-# build is checked against them. Only for a deliberate change, named in the
-# commit.
+# frame marks, the sound table and the presets' values from the native
+# build, each build's column of the screen checksums from the builds make
+# test builds (the 32-bit ones on x86-64) and the README's pictures,
+# printing what changed stage by stage; then every build is checked against
+# them. A build it cannot make fails it, named. Only for a deliberate
+# change, named in the commit.
 goldens: test-deps $(if $(filter amd64,$(DEB_NATIVE)),i386-deps)
 	BUILD=$(BUILD) CLASSIC_BUILD=$(CLASSIC_BUILD) I386_BUILD=$(I386_BUILD) \
 	  I386_CLASSIC_BUILD=$(I386_CLASSIC_BUILD) JOBS=$(JOBS) tools/goldens.sh

@@ -34,7 +34,17 @@ if [ ! -f "$sdl/ready" ]; then
   download
   # Package lists may be missing on a fresh machine.
   if [ "$(ls "$sdl"/debs/*.deb 2>/dev/null | wc -l)" -ne "$(wc -w <<<"$packages")" ]; then
-    $sudo apt-get -o DPkg::Lock::Timeout=600 -o Acquire::Retries=5 update -q && download
+    $sudo apt-get -o DPkg::Lock::Timeout=600 -o Acquire::Retries=5 update -q || true
+    download
+  fi
+  # Without every package there is no classic build: say which are missing.
+  missing=""
+  for p in $packages; do
+    ls "$sdl/debs/${p%%:*}_"*.deb >/dev/null 2>&1 || missing="$missing $p"
+  done
+  if [ -n "$missing" ]; then
+    echo "with_classic_sdl.sh: cannot download from the package archive:$missing" >&2
+    exit 1
   fi
   for deb in "$sdl"/debs/*.deb; do dpkg -x "$deb" "$sdl/root"; done
   sed -i "s|^prefix=.*|prefix=$sdl/root/usr|" "$sdl/root/usr/lib/$multiarch/pkgconfig/sdl.pc"

@@ -2,17 +2,28 @@
 # make goldens: every pinned table of the tests written afresh from what the
 # builds draw and play now, printing what changed, stage by stage.
 #   1. on the native build: the replay's rows and frame marks
-#      (tests/game/replay_stages.inc, replay_frames.inc) and the sound table
-#      (tests/sound/sound_table.inc), which must then hold on every build;
+#      (tests/game/replay_stages.inc, replay_frames.inc), the sound table
+#      (tests/sound/sound_table.inc) and the presets' values
+#      (tests/sound/preset_values.inc), which must then hold on every build;
 #   2. on each build make test builds (native, classic SDL 1.2.15, and on
 #      x86-64 both as 32-bit x86): its column of the screen checksums
-#      (tests/window/screen_pixels.inc);
+#      (tests/window/screen_pixels.inc); the native one also draws the
+#      README's pictures (docs/title.png, upgrade.png, play.png, which its
+#      screen test checks) and the contact sheet (docs/contact_sheet.png);
 #   3. every build checked against the tables as they are now.
+# A build that cannot be made fails the run, named, after the others are
+# written. `tools/goldens.sh pictures` makes the README's pictures alone
+# (make docs).
 # Each pinned test writes its table in the form of its file when
 # ZORVANTIKE_GOLDEN_DIR names a folder (tests/support/golden.h); this script
 # builds, runs them and copies the tables in. Build folders and JOBS come
 # from the Makefile (BUILD, CLASSIC_BUILD, I386_BUILD, I386_CLASSIC_BUILD).
 set -euo pipefail
+only=${1:-}
+case $only in
+  "" | pictures) ;;
+  *) echo "usage: goldens.sh [pictures]" >&2; exit 2 ;;
+esac
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 cd "$source_dir"
 jobs=${JOBS:-2}
@@ -32,7 +43,7 @@ work=$(realpath -m "${folder[native]}/goldens")
 rm -rf "$work" && mkdir -p "$work"
 
 replay_filter='ReplayTest.*'
-sound_filter='SeededStartUp/SoundTableTest.*:SoundTableRows.*'
+sound_filter='SeededStartUp/SoundTableTest.*:SoundTableRows.*:Presets.TheTenTexts*'
 screen_filter='ScreenPixelsTest.*'
 
 # Configures and builds a leg as make test does, then runs the command in
@@ -145,6 +156,39 @@ install_table() {
   cp "$fresh/$name" "$pinned"
 }
 
+# A README picture in docs/ from a fresh one, when their pixels differ: the
+# stored file is recompressed, so its bytes alone say nothing.
+install_picture() {
+  local made=$1 pinned=$2 differ
+  if [ ! -s "$made" ]; then
+    echo "  $pinned: not made; see ${3:-the log above}" >&2
+    exit 1
+  fi
+  differ=$(compare -metric AE "$made" "$pinned" null: 2>&1 || true)
+  if [ "$differ" = 0 ]; then
+    echo "  $pinned: unchanged"
+    return
+  fi
+  convert "$made" -strip -define png:compression-level=9 "$pinned"
+  echo "  $pinned: changed (${differ:-every} pixels)"
+}
+
+# The README's pictures: the screen test's frames of the native build
+# (in $fresh after its screen stage) and the contact sheet of the art.
+install_pictures() {
+  local picture
+  for picture in title upgrade play; do install_picture "$fresh/$picture.png" "docs/$picture.png" "$fresh.log"; done
+  "${folder[native]}/zorvantike-contact-sheet" "$work/contact_sheet.png" >"$work/contact_sheet.log" 2>&1 || true
+  install_picture "$work/contact_sheet.png" docs/contact_sheet.png "$work/contact_sheet.log"
+}
+
+if [ "$only" = pictures ]; then
+  echo "== the README's pictures, on ${title[native]}"
+  write_tables native window_tests "$screen_filter" || exit 1
+  install_pictures
+  exit 0
+fi
+
 echo "== replay: rows and frame marks, on ${title[native]}"
 write_tables native game_tests "$replay_filter" || exit 1
 install_table replay_stages.inc tests/game/replay_stages.inc
@@ -153,24 +197,29 @@ install_table replay_frames.inc tests/game/replay_frames.inc summarise_marks
 echo "== sound table, on ${title[native]}"
 write_tables native sound_tests "$sound_filter" || exit 1
 install_table sound_table.inc tests/sound/sound_table.inc
+install_table preset_values.inc tests/sound/preset_values.inc
 
 # Each leg rebuilds with the columns of the legs before it, and keeps them.
-skipped=()
+unbuilt=()
 for leg in "${legs[@]}"; do
   echo "== screen checksums, column $leg (${title[$leg]})"
   if ! write_tables "$leg" window_tests "$screen_filter"; then
     [ "$leg" = native ] && exit 1
-    echo "  skipped: this machine cannot build it; its column stays as it was"
-    skipped+=("$leg")
+    echo "  not written: the build cannot be made; its column stays as it was"
+    unbuilt+=("$leg")
     continue
   fi
   install_table screen_pixels.inc tests/window/screen_pixels.inc summarise_screens
+  if [ "$leg" = native ]; then
+    echo "== the README's pictures, on ${title[native]}"
+    install_pictures
+  fi
 done
 
 echo "== every build against the tables as they are now"
 disagree=()
 for leg in "${legs[@]}"; do
-  [[ " ${skipped[*]} " == *" $leg "* ]] && continue
+  [[ " ${unbuilt[*]} " == *" $leg "* ]] && continue
   for check in "game_tests $replay_filter" "sound_tests $sound_filter" "window_tests $screen_filter"; do
     read -r program filter <<<"$check"
     log=$work/$leg/$program-check.log
@@ -190,11 +239,18 @@ for leg in "${legs[@]}"; do
   done
 done
 
-[ ${#skipped[@]} -eq 0 ] || echo "not built here, columns left as they were: ${skipped[*]}"
+status=0
+if [ ${#unbuilt[@]} -ne 0 ]; then
+  echo "make goldens: these builds cannot be made, so their columns of tests/window/screen_pixels.inc" >&2
+  echo "were not written and they were not checked:" >&2
+  for leg in "${unbuilt[@]}"; do echo "  $leg (${title[$leg]}): see $work/$leg-build.log" >&2; done
+  status=1
+fi
 if [ ${#disagree[@]} -ne 0 ]; then
   echo "make goldens: the tables are written from the native build, but these disagree with them:" >&2
   printf '  %s\n' "${disagree[@]}" >&2
   echo "a row that differs between builds is a fault to find first" >&2
-  exit 1
+  status=1
 fi
+[ "$status" -eq 0 ] || exit "$status"
 echo "make goldens: every pinned table written; review the changes above and name them in the commit"

@@ -307,7 +307,7 @@ constexpr Mixer Mixers[] = {
     MixSubSamples<SineWave>,
     MixSubSamples<NoiseWave>,
 };
-constexpr int32_t WaveShapeCount = static_cast<int32_t>(sizeof Mixers / sizeof Mixers[0]);
+static_assert(sizeof Mixers / sizeof Mixers[0] == WaveShapeCount, "a mixer for every wave shape");
 
 // The mean of ExtraSubSamples + 1 sub-samples. A count of none or fewer is
 // a mean over nothing, taken as silence; a shape outside the table is silent.

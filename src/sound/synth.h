@@ -12,6 +12,9 @@ constexpr int32_t FlangerBufferSize = 1024;
 constexpr int32_t NoiseTableSize = 32;
 constexpr int32_t EnvelopeStageCount = 3;  // attack, sustain, decay; stage 3 ends the sound
 constexpr int32_t MinimumPeriod = 8;
+// The oscillators by WaveShape: 0 square, 1 sawtooth, 2 sine, 3 noise; a
+// shape from WaveShapeCount on, or below 0, is silent.
+constexpr int32_t WaveShapeCount = 4;
 
 struct SynthState {
   int32_t SubSamplePhase;    // position in the oscillator period, in sub-samples

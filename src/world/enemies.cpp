@@ -37,8 +37,7 @@ constexpr EnemyTypeRow EnemyTypes[] = {
     {RockSprite, 30.0f, EnemySpinAndDrift, 10.0f, true, 15.0f, 1, BurstIntoDebris, 10},
     {OrbSprite, 40.0f, EnemySpinInPlace, 5.0f, false, 20.0f, 4, BurstIntoDebris, 10},
 };
-constexpr int32_t EnemyTypeCount = static_cast<int32_t>(sizeof(EnemyTypes) / sizeof(EnemyTypes[0]));
-static_assert(EnemyTypeCount == Orb + 1, "a row for every enemy type");
+static_assert(sizeof(EnemyTypes) / sizeof(EnemyTypes[0]) == EnemyTypeCount, "a row for every enemy type");
 
 // What a destroyed enemy leaves, by its splitKind.
 struct Breakup {

@@ -31,6 +31,7 @@ enum EnemyType : int32_t {
   MediumRock = 2,
   SmallRock = 3,
   Orb = 4,      // spins in place and bursts
+  EnemyTypeCount,  // one past the last type; a new type goes before it
 };
 
 enum EnemyMotion : int32_t {

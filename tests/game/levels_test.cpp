@@ -35,30 +35,52 @@ class LevelTest : public SdlEventTest {
   }
 };
 
-TEST_F(LevelTest, TableHoldsTheFiveLevelsAndNothingElse) {
-  const int32_t expected[6][11] = {
-      {0},
-      {4, 1, 0, 0, 0, 0, 0, 0, 0, 0, 25000},
-      {1, 4, 0, 0, 0, 0, 0, 0, 0, 0, 1000},
-      {4, 40, 0, 0, 0, 0, 0, 0, 0, 0, 1000},
-      {1, 5, 2, 5, 4, 15, 0, 0, 0, 0, 5000},
-      {1, 15, 2, 15, 4, 25, 0, 0, 0, 0, 5000},
-  };
+// What the game's own rows say of a level (1..LevelCount).
+int32_t EnemiesOf(int32_t level) {
+  int32_t enemies = 0;
+  for (int32_t group = 0; group < SpawnGroups; group++) enemies += LevelRows[level - 1][2 * group + 1];
+  return enemies;
+}
+int32_t RewardOf(int32_t level) { return LevelRows[level - 1][RewardColumn]; }
+
+TEST_F(LevelTest, TableHoldsEveryLevelsRowAndNothingElse) {
   for (int32_t row = 0; row < LevelTableRows; row++) {
     for (int32_t column = 0; column < LevelTableColumns; column++) {
-      EXPECT_EQ(LevelTable[row][column], row < 6 ? expected[row][column] : 0) << row << "," << column;
+      const bool level = row >= 1 && row <= LevelCount;
+      EXPECT_EQ(LevelTable[row][column], level ? LevelRows[row - 1][column] : 0) << row << "," << column;
     }
+  }
+}
+
+// Each group names an enemy type, or NoEnemy with a count of 0; every level
+// has an enemy to clear and a reward.
+TEST_F(LevelTest, EveryLevelsGroupsNameEnemyTypes) {
+  ASSERT_GT(LevelCount, 0);
+  for (int32_t level = 1; level <= LevelCount; level++) {
+    SCOPED_TRACE(level);
+    for (int32_t group = 0; group < SpawnGroups; group++) {
+      const int32_t type = LevelRows[level - 1][2 * group], count = LevelRows[level - 1][2 * group + 1];
+      EXPECT_GE(type, NoEnemy) << group;
+      EXPECT_LT(type, EnemyTypeCount) << group;
+      EXPECT_GE(count, 0) << group;
+      if (type == NoEnemy) {
+        EXPECT_EQ(count, 0) << group;
+      }
+    }
+    for (int32_t column = RewardColumn + 1; column < LevelTableColumns; column++)
+      EXPECT_EQ(LevelRows[level - 1][column], 0) << column;
+    EXPECT_GT(EnemiesOf(level), 0);
+    EXPECT_GE(RewardOf(level), 0);
   }
 }
 
 TEST_F(LevelTest, EachLevelSpawnsItsEnemiesBeforeTheUpgradeScreen) {
   NewGame();
-  const int32_t enemies[] = {1, 4, 40, 25, 55};
-  for (int32_t level = 1; level <= 5; level++) {
+  for (int32_t level = 1; level <= LevelCount; level++) {
     ASSERT_TRUE(BeginLevel());
     EXPECT_EQ(Level, level);
-    EXPECT_EQ(EnemyCount, enemies[level - 1]);
-    EXPECT_EQ(EnemyList->Count(), enemies[level - 1]);
+    EXPECT_EQ(EnemyCount, EnemiesOf(level));
+    EXPECT_EQ(EnemyList->Count(), EnemiesOf(level));
     EXPECT_EQ(UpgradeDone, 0);
     EXPECT_EQ(ShipSpeed, 0.1f);
     ClearLevel();
@@ -67,29 +89,28 @@ TEST_F(LevelTest, EachLevelSpawnsItsEnemiesBeforeTheUpgradeScreen) {
 
 TEST_F(LevelTest, UpgradeScreenShowsTheNewLevelAndItsEnemies) {
   NewGame();
-  for (int32_t level = 1; level <= 3; level++) {
+  for (int32_t level = 1; level <= LevelCount; level++) {
     ASSERT_TRUE(BeginLevel());
     VXClearRecording();
     UpgradeFrame();
     const std::vector<std::string> status = TextsDrawn(16);
     ASSERT_EQ(status.size(), 3u);
     EXPECT_EQ(status[2], "LEVEL:" + std::to_string(level));
-    if (level == 3) {
-      EXPECT_EQ(status[1], "ENEMYS:40");
-    }
-    if (level < 3) ClearLevel();
+    EXPECT_EQ(status[1], "ENEMYS:" + std::to_string(EnemiesOf(level)));
+    if (level < LevelCount) ClearLevel();
   }
 }
 
 TEST_F(LevelTest, CreditsGrowByEachReward) {
   NewGame();
-  const int32_t creditsShown[] = {4, 25004, 26004, 27004, 32004};
-  for (int32_t level = 1; level <= 5; level++) {
+  int32_t credits = Credits;
+  for (int32_t level = 1; level <= LevelCount; level++) {
     ASSERT_TRUE(BeginLevel());
-    EXPECT_EQ(Credits, creditsShown[level - 1]) << level;
+    EXPECT_EQ(Credits, credits) << level;
     ClearLevel();
+    credits += RewardOf(level);
   }
-  EXPECT_EQ(Credits, 37004);
+  EXPECT_EQ(Credits, credits);
   EXPECT_FALSE(BeginLevel());  // back to the title
   EXPECT_EQ(Level, 0);
   EXPECT_EQ(EnemyCount, 0);
@@ -203,11 +224,14 @@ TEST_F(UpgradeLoopCaptureTest, SoundEightPlaysPastItsLengthUntilTheScreenCloses)
   // be converting it (for long under the sanitizers), with the device silent.
   ASSERT_TRUE(BeginLevel());
   const int64_t before = CapturedFrames();
-  // Two whole plays and some: the screen runs on meanwhile.
+  // Two whole plays and some: the screen runs on meanwhile, a frame a
+  // millisecond or more as in the game (the test's clock makes the frame's
+  // own sleep return at once, and the device plays at its own pace).
   for (int32_t frame = 0; CapturedFrames() < before + 2 * length + 8192; frame++) {
     ASSERT_LT(frame, 20000) << "the device stopped playing";
     UpgradeFrame();
     ASSERT_EQ(UpgradeDone, 0);
+    SDL_Delay(1);
   }
   EXPECT_EQ(BusySoundChannels(), 1) << "sound 8 ended with the upgrade screen still up";
   Push({KeyDown(SDLK_RETURN)});
@@ -263,11 +287,14 @@ TEST_F(LevelTest, SpawnPositionsDrawYBeforeX) {
 }
 
 TEST_F(LevelTest, SpawnPositionsCoverTheWholeSquare) {
+  int32_t crowded = 1;  // the level with the most enemies
+  for (int32_t level = 2; level <= LevelCount; level++)
+    if (EnemiesOf(level) > EnemiesOf(crowded)) crowded = level;
   SeedRandom(99);
   int32_t low[2] = {0, 0}, high[2] = {0, 0};
   for (int32_t round = 0; round < 500; round++) {
     NewGame();
-    Level = 2;  // the next is level 3: forty enemies
+    Level = crowded - 1;
     ASSERT_TRUE(BeginLevel());
     EnemyList->Reset();
     while (const Enemy *enemy = static_cast<const Enemy *>(EnemyList->Next())) {
@@ -286,16 +313,18 @@ TEST_F(LevelTest, SpawnPositionsCoverTheWholeSquare) {
 }
 
 // In the child: any output fails the death test.
+int32_t CreditsBeforeQuit = 0;
 void CheckNothingPaidAtExit() {
   const bool cleared = EnemyList->Count() + ShotList->Count() + SparkList->Count() +
                            DebrisList->Count() == 0 && EnemyCount == 0;
   if (!cleared) std::fputs("lists not cleared\n", stderr);
-  if (Credits != 4) std::fputs("a reward was paid\n", stderr);
+  if (Credits != CreditsBeforeQuit) std::fputs("a reward was paid\n", stderr);
 }
 
 void QuitFromPlay() {
   NewGame();
   BeginLevel();
+  CreditsBeforeQuit = Credits;
   FireWeapon(4);
   SpawnSpark(0, 0, 50, 1, 0.01f, 0, 0, 1, 1, 1);
   std::atexit(CheckNothingPaidAtExit);

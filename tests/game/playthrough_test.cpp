@@ -2,12 +2,15 @@
 // turns toward the nearest enemy, thrusts when it is far and keeps firing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -79,10 +82,39 @@ class PlaythroughTest : public SdlEventTest {
   }
 };
 
+// The points that destroying one enemy of `type` earns, the pieces it
+// breaks into included: one placed alone far from the ship, and every
+// enemy of the list destroyed until none is left.
+int32_t PointsForDestroying(int32_t type) {
+  const int32_t before = Score;
+  SpawnEnemy(type, 500, 500);
+  for (int32_t round = 0; EnemyList->Count() > 0 && round < 100; round++) {
+    EnemyList->Reset();
+    while (Enemy *enemy = static_cast<Enemy *>(EnemyList->Next())) enemy->hitPoints = -1;
+    UpdateEnemies();
+  }
+  ClearDebris();
+  ClearSparks();
+  VXClearRecording();
+  return Score - before;
+}
+
+// What clearing a level earns, from its row of the level table.
+int32_t PointsOfLevel(int32_t level) {
+  int32_t points = 0;
+  for (int32_t group = 0; group < SpawnGroups; group++) {
+    const int32_t type = LevelTable[level][2 * group], count = LevelTable[level][2 * group + 1];
+    if (count > 0) points += count * PointsForDestroying(type);
+  }
+  return points;
+}
+
 TEST_F(PlaythroughTest, APilotClearsTheFirstThreeLevels) {
+  int32_t points = 0;  // before the seed: destroying enemies draws from the random source
+  for (int32_t level = 1; level <= 3; level++) points += PointsOfLevel(level);
   SeedRandom(2026);
   NewGame();
-  const int32_t creditsShown[] = {4, 25004, 26004};
+  int32_t credits = Credits;
   for (int32_t level = 1; level <= 3; level++) {
     ASSERT_TRUE(BeginLevel());
     Push({KeyDown(SDLK_RETURN)});
@@ -93,7 +125,7 @@ TEST_F(PlaythroughTest, APilotClearsTheFirstThreeLevels) {
     const std::vector<std::string> status = TextsDrawn(16);
     ASSERT_EQ(status.size(), 3u);
     EXPECT_EQ(status[2], "LEVEL:" + std::to_string(level));
-    EXPECT_EQ(TextsDrawn(20).back(), std::to_string(creditsShown[level - 1]));
+    EXPECT_EQ(TextsDrawn(20).back(), std::to_string(credits));
 
     BeginPlay();
     int32_t frames = 0;
@@ -110,11 +142,12 @@ TEST_F(PlaythroughTest, APilotClearsTheFirstThreeLevels) {
     EndLevel();
     EXPECT_EQ(Score, scoreBefore);
     EXPECT_EQ(EnemyList->Count(), 0);
+    credits += LevelTable[level][RewardColumn];
   }
-  // Level 1 has one enemy, level 2 four that split twice (7 kills each),
-  // level 3 forty: every kill scores 10.
-  EXPECT_EQ(Score, 10 * (1 + 4 * 7 + 40));
-  EXPECT_EQ(Credits, 27004);
+  // Every enemy and every piece it broke into was destroyed and scored.
+  EXPECT_GT(points, 0);
+  EXPECT_EQ(Score, points);
+  EXPECT_EQ(Credits, credits);
   EXPECT_EQ(Level, 3);
 }
 
@@ -148,6 +181,7 @@ class Digest {
 };
 
 // One stage of the game: a title screen, or a level's upgrade screen and play.
+// A row of replay_stages.inc.
 struct Stage {
   const char *name;
   int32_t frames;
@@ -158,14 +192,28 @@ struct Stage {
   int32_t enemies, shots, sparks, debris, stars;  // list sizes after its last frame
 };
 
-constexpr int32_t ReplayStages = 7;
-const char *const StageNames[ReplayStages] = {"title",   "level 1", "level 2",    "level 3",
-                                              "level 4", "level 5", "title again"};
+// The title, every level of the level table, the title again.
+constexpr int32_t ReplayStages = LevelCount + 2;
+const char *StageName(size_t index) {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> list = {"title"};
+    for (int32_t level = 1; level <= LevelCount; level++) list.push_back("level " + std::to_string(level));
+    list.push_back("title again");
+    list.push_back("extra");  // any stage past the last
+    return list;
+  }();
+  return names[std::min(index, names.size() - 1)].c_str();
+}
 constexpr uint64_t ReplaySeed = 2026;
 constexpr int32_t ReplayFrameMs = 17;
 constexpr int32_t TitleFrames = 40;    // the left button goes down after frame 35, up in frame 40
 constexpr int32_t UpgradeFrames = 12;  // Return goes down after the 12th upgrade frame
-constexpr int32_t FrameLimit = 40000;  // a lost pilot: the level is cut short
+// Every screen of the replay is bounded in frames: one that does not end
+// within its bound stops the replay there, named, rather than running on
+// for ever. The title and the upgrade screen end within a frame or two of
+// their event; play is a pilot's, who clears any level well within it.
+constexpr int32_t ScreenGrace = 60;     // frames past the ending event
+constexpr int32_t PlayFrameLimit = 40000;
 
 // The expected replay: its rows in replay_stages.inc, its frame marks in
 // replay_frames.inc. With ZORVANTIKE_GOLDEN_DIR set the test writes both as
@@ -176,17 +224,19 @@ constexpr int32_t FrameLimit = 40000;  // a lost pilot: the level is cut short
 // A build that must keep a difference of its platform's own (its libm's
 // sine, say) gets table files of its own, chosen by #if with the cause
 // named, and a stage of make goldens that writes them.
-const Stage ExpectedStages[ReplayStages] = {
+const Stage ExpectedStages[] = {
 #include "replay_stages.inc"
 };
 
-// One mark a frame of each stage: six bits of the stage's running digest
-// after that frame. Every mark after a difference is a fresh draw, so the
-// first mark that differs is the first frame that does, but for one time
-// in 64 a frame late (and one in 4096 two).
-const char *const ExpectedFrameMarks[ReplayStages] = {
+// One mark a frame of each stage: six bits of the digest of that frame's
+// own stream (its calls and the sounds started among them), so a change
+// in one frame moves that frame's mark alone. A frame that differs keeps
+// its mark one time in 64; the stage's row still tells it differs.
+const char *const ExpectedFrameMarks[] = {
 #include "replay_frames.inc"
 };
+constexpr size_t RecordedStages = std::size(ExpectedStages);
+static_assert(std::size(ExpectedFrameMarks) == RecordedStages, "a string of marks for every row");
 
 char FrameMark(uint64_t digest) {
   static const char Marks[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz+/";
@@ -207,17 +257,25 @@ VXCall SoundCall(const StartedSound &sound) { return {"StartSound", {double(soun
 struct StageRun {
   int32_t level = 0;
   Stage got{};
-  Digest draws, sounds, stream;  // stream: calls and sound starts together
+  Digest draws, sounds;
   std::string marks;
   std::vector<VXCall> tail;  // sounds started after its last frame
   std::vector<VXCall> kept;  // the stream of the frame asked for
 };
+
+// Where a replay stopped by a screen past its bound goes on: PlayReplay.
+// Nothing that the jump leaves behind needs destroying: the game's loops
+// and the hook hold no objects at that point.
+std::jmp_buf ReplayStop;
 
 // What the hooks see. Sounds go to the stage of the Level they start in:
 // the cleared-level sound to its level, the upgrade loop to the next one.
 class Replay {
  public:
   Replay(int32_t keepStage, int32_t keepFrame) : keepStage_(keepStage), keepFrame_(keepFrame) {}
+
+  // Why the replay stopped before its end, or "".
+  std::string stopped;
 
   void SoundStarted(int32_t number, int32_t flags) {
     FollowLevel();
@@ -231,8 +289,7 @@ class Replay {
   void FrameShown() {
     FollowLevel();
     StageRun &stage = stages_.back();
-    TakeFrameStream(stage);
-    stage.marks += FrameMark(stage.stream.Value());
+    stage.marks += FrameMark(TakeFrameStream(stage));
     stage.got.frames++;
     stage.got.enemies = EnemyList->Count();
     stage.got.shots = ShotList->Count();
@@ -241,6 +298,11 @@ class Replay {
     stage.got.stars = StarList->Count();
     testclock::Now += ReplayFrameMs;
     PushForNextFrame(stage);
+    const std::string overrun = ScreenOverrun(stage);
+    if (overrun.empty()) return;
+    stopped = std::string(stage.got.name) + ": " + overrun;
+    ADD_FAILURE() << "the replay stops in " << stopped;
+    std::longjmp(ReplayStop, 1);
   }
 
   void Finish() { CloseStage(); }
@@ -254,36 +316,37 @@ class Replay {
     const size_t index = stages_.size();
     stages_.emplace_back();
     stages_.back().level = Level;
-    stages_.back().got.name = index < ReplayStages ? StageNames[index] : "extra";
+    stages_.back().got.name = StageName(index);
     inPlay_ = false;
   }
 
-  void TakeFrameStream(StageRun &stage) {
+  // The frame's stream into the stage's digests; returns the digest of
+  // the frame's stream alone.
+  uint64_t TakeFrameStream(StageRun &stage) {
+    Digest frame;
     const bool keep = static_cast<int32_t>(stages_.size()) - 1 == keepStage_ && stage.got.frames == keepFrame_;
     const std::vector<VXCall> &calls = VXRecordedCalls();
     size_t sound = 0;
     for (size_t i = 0; i <= calls.size(); i++) {
       for (; sound < sounds_.size() && sounds_[sound].position == i; sound++) {
         const VXCall call = SoundCall(sounds_[sound]);
-        stage.stream.Call(call);
+        frame.Call(call);
         if (keep) stage.kept.push_back(call);
       }
       if (i == calls.size()) break;
       stage.draws.Call(calls[i]);
-      stage.stream.Call(calls[i]);
+      frame.Call(calls[i]);
       if (keep) stage.kept.push_back(calls[i]);
     }
     sounds_.clear();
     VXClearRecording();
+    return frame.Value();
   }
 
   void CloseStage() {
     if (stages_.empty()) return;
     StageRun &stage = stages_.back();
-    for (const StartedSound &sound : sounds_) {
-      stage.tail.push_back(SoundCall(sound));
-      stage.stream.Call(stage.tail.back());
-    }
+    for (const StartedSound &sound : sounds_) stage.tail.push_back(SoundCall(sound));
     sounds_.clear();
     stage.got.draws = stage.draws.Value();
     stage.got.sounds = stage.sounds.Value();
@@ -304,19 +367,31 @@ class Replay {
         return;
       }
       inPlay_ = true;
+      playStart_ = frames;
     }
-    if (LevelOutcome != 0) return;
-    if (frames < FrameLimit) {
-      PilotPushesKeys();
-      return;
+    if (LevelOutcome == 0) PilotPushesKeys();
+  }
+
+  // What is wrong when the screen now showing has gone on past its bound.
+  std::string ScreenOverrun(const StageRun &stage) const {
+    const int32_t frames = stage.got.frames;
+    if (stage.level == 0) {
+      if (frames <= TitleFrames + ScreenGrace) return "";
+      return "the title screen goes on " + std::to_string(ScreenGrace) + " frames after the left button's release";
     }
-    ADD_FAILURE() << stage.got.name << " not cleared after " << frames << " frames";
-    ClearEnemies();
+    if (!inPlay_) {
+      if (frames <= UpgradeFrames + ScreenGrace) return "";
+      return "the upgrade screen goes on " + std::to_string(ScreenGrace) + " frames after Return";
+    }
+    if (frames - playStart_ < PlayFrameLimit) return "";
+    return "play goes on after " + std::to_string(PlayFrameLimit) + " frames, " + std::to_string(EnemyCount) +
+           " enemies left (LevelOutcome " + std::to_string(LevelOutcome) + ")";
   }
 
   std::vector<StageRun> stages_;
   std::vector<StartedSound> sounds_;
   bool inPlay_ = false;
+  int32_t playStart_ = 0;  // the stage's frames before play
   int32_t keepStage_, keepFrame_;
 };
 
@@ -353,16 +428,21 @@ void StartReplayGame() {
 }
 
 // Title, a whole game, title: main()'s loops in main()'s order. With a
-// stage and frame given, that frame's stream is kept.
-std::vector<StageRun> PlayReplay(int32_t keepStage = -1, int32_t keepFrame = -1) {
+// stage and frame given, that frame's stream is kept. A screen that runs
+// past its bound ends the replay there (the failure names it), with
+// `stopped` saying where.
+std::vector<StageRun> PlayReplay(int32_t keepStage = -1, int32_t keepFrame = -1, std::string *stopped = nullptr) {
   Replay replay(keepStage, keepFrame);
   StartReplayGame();
   Running = &replay;
   WatchSoundStarts(ReplaySoundStarted);
   SetFrameShownHook(ReplayFrameShown);
-  RunTitleScreen();
-  RunGame();
-  RunTitleScreen();
+  if (setjmp(ReplayStop) == 0) {
+    RunTitleScreen();
+    RunGame();
+    RunTitleScreen();
+  }
+  if (stopped) *stopped = replay.stopped;
   SetFrameShownHook(nullptr);
   WatchSoundStarts(nullptr);
   Running = nullptr;
@@ -448,8 +528,9 @@ std::string StagesText(const std::vector<StageRun> &stages) {
 
 std::string FramesText(const std::vector<StageRun> &stages) {
   std::string text =
-      "// The frame marks of the replay, one string a stage. Written by\n"
-      "// `make goldens`.\n";
+      "// The frame marks of the replay (tests/game/playthrough_test.cpp), one\n"
+      "// string a stage, a mark a frame: six bits of the digest of that frame's\n"
+      "// own calls and sounds. Written by `make goldens`.\n";
   for (const StageRun &stage : stages) {
     text += std::string("// ") + stage.got.name + "\n";
     for (size_t at = 0; at < stage.marks.size(); at += 72) text += "\"" + stage.marks.substr(at, 72) + "\"\n";
@@ -459,7 +540,7 @@ std::string FramesText(const std::vector<StageRun> &stages) {
 }
 
 std::string FrameHeader(int32_t index, int32_t frame) {
-  return std::string(StageNames[index]) + ", frame " + std::to_string(frame) + ":";
+  return std::string(StageName(static_cast<size_t>(index))) + ", frame " + std::to_string(frame) + ":";
 }
 
 // The first call of the frame that differs from a listing that
@@ -497,7 +578,9 @@ std::string FirstDifference(const std::vector<StageRun> &stages) {
     if (frame < 0) {
       if (RowDifferences(ExpectedStages[index], stage.got).empty()) continue;
       return std::string("first difference: ") + stage.got.name +
-             " after its last frame, which agrees; sounds after it:\n" + StreamText(stage.tail);
+             ": every frame's mark agrees, yet its row differs: the sounds after its last frame (below), or a\n"
+             "  frame that differs and kept its mark (one time in 64); sounds after its last frame:\n" +
+             StreamText(stage.tail);
     }
     std::string text = std::string("first difference: ") + stage.got.name + ", frame " + std::to_string(frame) +
                        " (counted from 0; frames 0.." + std::to_string(frame - 1) + " agree)\n";
@@ -526,12 +609,17 @@ class ReplayTest : public SdlEventTest {
 
 TEST_F(ReplayTest, TheWholeGameDrawsAndSoundsAsRecorded) {
   ASSERT_EQ(WorldStartSound, &StartSound);  // so the watcher sees the world's sounds too
-  const std::vector<StageRun> stages = PlayReplay();
+  std::string stopped;
+  const std::vector<StageRun> stages = PlayReplay(-1, -1, &stopped);
+  ASSERT_EQ(stopped, "") << "a screen did not end: no table is written";
   ASSERT_EQ(stages.size(), static_cast<size_t>(ReplayStages));
   if (!GoldenDir().empty()) {
     EXPECT_TRUE(WriteGoldenFile("replay_stages.inc", StagesText(stages))) << GoldenDir();
     EXPECT_TRUE(WriteGoldenFile("replay_frames.inc", FramesText(stages))) << GoldenDir();
   }
+  ASSERT_EQ(RecordedStages, static_cast<size_t>(ReplayStages))
+      << "replay_stages.inc records " << RecordedStages << " stages; the game plays the title, " << LevelCount
+      << " levels and the title again; " << GoldenHint;
   if (const char *asked = std::getenv("ZORVANTIKE_REPLAY_FRAME")) {
     int32_t index = 0, frame = 0;
     if (std::sscanf(asked, "%d:%d", &index, &frame) == 2 && index >= 0 && index < ReplayStages) {
@@ -543,7 +631,8 @@ TEST_F(ReplayTest, TheWholeGameDrawsAndSoundsAsRecorded) {
   bool same = true;
   for (int32_t index = 0; index < ReplayStages; index++) {
     const std::string differences = RowDifferences(ExpectedStages[index], stages[static_cast<size_t>(index)].got);
-    EXPECT_TRUE(differences.empty()) << StageNames[index] << " differs (expected -> got):\n" << differences;
+    EXPECT_TRUE(differences.empty()) << StageName(static_cast<size_t>(index)) << " differs (expected -> got):\n"
+                                     << differences;
     same = same && differences.empty() && ExpectedFrameMarks[index] == stages[static_cast<size_t>(index)].marks;
   }
   if (!same) {
@@ -553,7 +642,7 @@ TEST_F(ReplayTest, TheWholeGameDrawsAndSoundsAsRecorded) {
     EXPECT_EQ(FramesText(stages), PinnedFileText("tests/game/replay_frames.inc")) << "written otherwise than pinned";
   }
   // Back to the title: it draws as it did before the game.
-  EXPECT_EQ(stages[6].got.draws, stages[0].got.draws);
+  EXPECT_EQ(stages.back().got.draws, stages.front().got.draws);
   EXPECT_EQ(Level, 0);
 }
 

@@ -1,36 +1,56 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/golden.h"
 #include "synth_fixture.h"
 
 namespace {
 
-// The value table of the ten presets, one row per SoundId, in field order.
-const SoundPreset PresetValues[GameSoundCount] = {
-    {0, 0.53f, 0.20f, -0.31f, 0.01f, 0.76f, -0.51f, 0.0f, 0.01f, 0.0f, -0.03f, 0.38f, 0.38f, 0.09f, -0.08f, 0.99f,
-     -0.01f, 0.10f, -0.04f, -0.03f, -0.06f, 0.06f, 0.02f, -0.01f, 11, 6},
-    {3, 0.21f, 0.0f, -0.27f, 0.0f, 0.0f, 0.0f, 0.70f, 0.19f, 0.0f, 0.0f, 0.17f, 0.09f, 0.71f, 0.0f, 0.99f,
-     0.0f, 0.0f, 0.0f, 0.04f, -0.19f, 0.52f, 0.0f, 0.0f, 8, 1},
-    {3, 0.42f, 0.0f, -0.38f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.02f, 0.25f, 0.0f, 0.0f, 0.99f,
-     0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 8, 2},
-    {1, 0.80f, 0.20f, -0.52f, 0.0f, 0.16f, 0.18f, 0.0f, 0.0f, 0.0f, -0.04f, 0.06f, -0.10f, 0.0f, 0.0f, 0.99f,
-     0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 11, 2},
-    {3, 0.10f, 0.0f, -0.31f, 0.0f, 0.0f, 0.0f, 0.54f, 0.10f, 0.0f, 0.0f, 0.22f, 0.47f, 0.21f, 0.0f, 0.99f,
-     0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.71f, 0.0f, 0.0f, 8, 3},
-    {1, 0.46f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.20f, 0.01f, 0.0f, 0.0f, 0.99f,
-     0.0f, 0.10f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 8, 4},
-    {0, 0.26f, 0.0f, 0.0f, 0.0f, 0.54f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.17f, 0.17f, 0.0f, 0.0f, 0.99f,
-     0.0f, 0.10f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 14, 2},
-    {0, 0.62f, 0.0f, -0.32f, 0.01f, -0.27f, 0.0f, 0.59f, -0.27f, -0.78f, -0.76f, 0.31f, -0.37f, 0.18f, -0.66f, 0.54f,
-     0.01f, 0.0f, -0.41f, 0.01f, 0.0f, 0.62f, 0.78f, -0.95f, 4, 3},
-    {2, 0.89f, 0.58f, -0.27f, 0.0f, 0.38f, 0.08f, 0.0f, 0.0f, 0.0f, 0.0f, 0.16f, 0.11f, 0.11f, 0.0f, 0.99f,
-     0.0f, 0.19f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 8, 1},
-    {1, 0.31f, 0.0f, 0.27f, -0.04f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.25f, -0.06f, 0.58f, -0.44f, 0.0f, 0.87f,
-     0.0f, 0.02f, 0.0f, 0.0f, 0.0f, 0.36f, 0.0f, 0.0f, 11, 4},
+// The value table of the ten presets, one row per SoundId, in field order
+// (preset_values.inc, written by `make goldens` from the game's texts).
+const SoundPreset PresetValues[] = {
+#include "preset_values.inc"
 };
+static_assert(std::size(PresetValues) == GameSoundCount, "a row for every sound");
+
+// The shortest decimal text that reads back as exactly this float.
+std::string FloatText(float value) {
+  char text[32];
+  for (int32_t digits = 1;; digits++) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value || digits == 9) break;
+  }
+  std::string written = text;
+  if (written.find_first_of(".e") == std::string::npos) written += ".0";
+  return written + "f";
+}
+
+// The table as the game's texts decode, in the form of preset_values.inc.
+std::string PresetValuesText() {
+  std::string text =
+      "// The ten presets' values (tests/sound/preset_test.cpp), a row a SoundId in\n"
+      "// field order, as the game's preset texts decode. Written by `make goldens`.\n"
+      "// clang-format off\n";
+  for (int32_t id = 1; id <= GameSoundCount; ++id) {
+    const SoundPreset p = GamePreset(id);
+    const float fields[] = {p.BasePitch,       p.PitchFloor,     p.PitchSlide,     p.PitchSlideChange,
+                            p.SquareDuty,      p.DutySweep,      p.VibratoDepth,   p.VibratoSpeed,
+                            p.SpareParameter,  p.AttackLength,   p.SustainLength,  p.DecayLength,
+                            p.SustainBoost,    p.LowPassResonance, p.LowPassCutoff, p.LowPassSweep,
+                            p.HighPassCutoff,  p.HighPassSweep,  p.FlangerOffset,  p.FlangerSweep,
+                            p.RepeatRate,      p.PitchJumpRate,  p.PitchJumpAmount};
+    text += "// " + std::to_string(id) + " " + GameSoundPreset(id).name + "\n{" + std::to_string(p.WaveShape);
+    for (size_t i = 0; i < std::size(fields); i++) text += (i == 15 ? ",\n " : ", ") + FloatText(fields[i]);
+    text += ", " + std::to_string(int{p.ExtraSubSamples}) + ", " + std::to_string(int{p.RateIndex}) + "},\n";
+  }
+  return text + "// clang-format on\n";
+}
 
 TEST(Presets, TheTenTextsAreTheValueTableAndEncodeBack) {
   for (int32_t id = 1; id <= GameSoundCount; ++id) {
@@ -41,6 +61,15 @@ TEST(Presets, TheTenTextsAreTheValueTableAndEncodeBack) {
     EXPECT_TRUE(SameBytes(GamePreset(id), PresetValues[id - 1]));
     EXPECT_EQ(EncodePreset(PresetValues[id - 1]), entry.text);
     EXPECT_TRUE(IsPresetText(entry.text));
+  }
+  const std::string table = PresetValuesText();
+  if (!GoldenDir().empty()) {
+    EXPECT_TRUE(WriteGoldenFile("preset_values.inc", table)) << GoldenDir();
+  }
+  if (!HasFailure()) {
+    EXPECT_EQ(table, PinnedFileText("tests/sound/preset_values.inc")) << "written otherwise than pinned";
+  } else {
+    ADD_FAILURE() << GoldenHint;
   }
 }
 
@@ -56,12 +85,10 @@ TEST(Presets, BytesLieAtTheirOffsetsLittleEndian) {
 }
 
 TEST(Presets, RateTableWithIndexesOutsideItDeclaringTheFirstRate) {
-  const struct {
-    int8_t index;
-    int32_t rate;
-  } cases[] = {{0, 44100}, {1, 8000},   {2, 11025}, {3, 22050}, {4, 32000}, {5, 44100},  {6, 48000},
-               {7, 96000}, {8, 192000}, {9, 44100}, {-1, 44100}, {127, 44100}, {-128, 44100}};
-  for (const auto &c : cases) EXPECT_EQ(DeclaredSampleRate(c.index), c.rate) << int{c.index};
+  for (int32_t index = 0; index < SampleRateCount; index++)
+    EXPECT_EQ(DeclaredSampleRate(static_cast<int8_t>(index)), SampleRates[index]) << index;
+  for (int32_t index : {SampleRateCount, SampleRateCount + 1, -1, 127, -128})
+    EXPECT_EQ(DeclaredSampleRate(static_cast<int8_t>(index)), SampleRates[0]) << index;
 }
 
 struct DecodeCase {

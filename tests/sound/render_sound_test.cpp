@@ -153,7 +153,7 @@ TEST(WavImage, TrimAroundTheFloor) {
 
 TEST(WavImage, SilentSoundIsTrimmedToTheFloorAndWrittenAsZeros) {
   SoundPreset preset = PlainPreset();
-  preset.WaveShape = 7;
+  preset.WaveShape = NoSuchWaveShape;
   preset.SustainLength = 0.2f;  // 4000 samples
   const Rendered r = Render(preset);
   EXPECT_EQ(r.sound.rendered, 4002);

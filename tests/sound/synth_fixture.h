@@ -13,6 +13,10 @@
 #include "sound/render_sound.h"
 #include "sound/synth.h"
 
+// The first wave shape past the synthesizer's oscillators: silent, however
+// many shapes there are.
+constexpr int32_t NoSuchWaveShape = WaveShapeCount;
+
 inline SoundPreset GamePreset(int32_t soundId) {
   SoundPreset preset;
   DecodePreset(GameSoundPreset(soundId).text, preset);

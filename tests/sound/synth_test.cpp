@@ -306,7 +306,7 @@ TEST(SynthLoop, NegativeExtraSubSamplesGiveSilenceOfTheEnvelopesLength) {
 }
 
 TEST(SynthLoop, UnknownWaveShapesAreSilent) {
-  for (int32_t shape : {4, -1, 1000, INT32_MIN, INT32_MAX}) {
+  for (int32_t shape : {NoSuchWaveShape, NoSuchWaveShape + 996, -1, INT32_MIN, INT32_MAX}) {
     SoundPreset preset = PlainPreset();
     preset.WaveShape = shape;
     const std::vector<float> samples = LoopSamples(preset);

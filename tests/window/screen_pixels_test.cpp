@@ -217,6 +217,21 @@ std::string TableText(const std::vector<Shown> &shown) {
   return text + "// clang-format on\n";
 }
 
+// The README's pictures in docs/: frames of the walk as the first column's
+// build draws them. `make goldens` writes them from that build, which also
+// checks them, so they show the game as it is.
+struct ReadmePicture {
+  const char *file;  // in docs/
+  const char *what;  // the frame of the walk
+};
+const ReadmePicture ReadmePictures[] = {
+    {"title.png", "title-1"}, {"upgrade.png", "upgrade-8"}, {"play.png", "play-45"}};
+constexpr int32_t ReadmePictureColumn = 0;
+
+bool SamePixels(const Image &a, const Image &b) {
+  return a.width == b.width && a.height == b.height && a.rgb == b.rgb;
+}
+
 // Start-up draws from the random source for every noise sound before it
 // places the stars; placed again from a seed of their own, they (and all
 // that is drawn from the source after them) no longer move when a sound, or
@@ -229,6 +244,8 @@ void PlaceStarsFromTheirOwnSeed() {
   PopulateStars();
 }
 
+bool EveryStartUpStep(StartUpStep) { return true; }
+
 class ScreenPixelsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -237,9 +254,15 @@ class ScreenPixelsTest : public ::testing::Test {
     setenv("DISPLAY", server->name.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("SDL_VIDEODRIVER");
+    // The game's start-up leaves out ClearState, its record being zero at
+    // process start; here the walk may have run before (--gtest_repeat),
+    // leaving the upgrade screen's selection, the ship's heading and the
+    // rest behind, so every step runs, and the clock starts again at 0 as
+    // the record's LastFrameTime does.
+    StepClockNow = 0;
     SetClockSource(StepClock);
     SeedRandom(20261218);
-    StartUp();  // exits when there is no window to draw in
+    StartUp(EveryStartUpStep);  // exits when there is no window to draw in
     PlaceStarsFromTheirOwnSeed();
     window = FindWindow(server->name, "Zorvantike");
   }
@@ -283,9 +306,9 @@ void LoadBusyLevel() {
   ClearSparks();
   ClearDebris();
   Level = 5;
-  for (int32_t i = 0; i < 60; i++) SpawnEnemy(3, Random(1000) - 500, Random(1000) - 500);
-  for (int32_t i = 0; i < 15; i++) SpawnEnemy(2, Random(1000) - 500, Random(1000) - 500);
-  for (int32_t i = 0; i < 12; i++) SpawnEnemy(4, Random(1000) - 500, Random(1000) - 500);
+  for (int32_t i = 0; i < 60; i++) SpawnEnemy(SmallRock, Random(1000) - 500, Random(1000) - 500);
+  for (int32_t i = 0; i < 15; i++) SpawnEnemy(MediumRock, Random(1000) - 500, Random(1000) - 500);
+  for (int32_t i = 0; i < 12; i++) SpawnEnemy(Orb, Random(1000) - 500, Random(1000) - 500);
   for (int32_t i = 0; i < 6; i++) FireWeapon(4);
   for (int32_t i = 0; i < 100; i++) SpawnSpark(Random(600) - 300, Random(600) - 300, 1e9f, 1, 0, 0, 0, 1, 0.8f, 0.7f);
   for (int32_t i = 0; i < 60; i++)
@@ -318,7 +341,8 @@ TEST_F(ScreenPixelsTest, EveryScreenDrawsTheSamePixelsAsAlways) {
   for (int32_t i = 1; i <= 8; i++) frame("upgrade", i, UpgradeFrame, i == 1 || i == 8);
 
   BeginPlay();
-  for (int32_t i = 0; i < 6; i++) SpawnEnemy(i % 2 ? 5 : 1, 40 * i - 100, -120 - 30 * i);
+  // Three large rocks in a slanting line ahead of the ship.
+  for (int32_t i = 0; i < 6; i += 2) SpawnEnemy(LargeRock, 40 * i - 100, -120 - 30 * i);
   LeftHeld = 1;
   UpHeld = 1;
   SpaceHeld = 1;
@@ -348,6 +372,23 @@ TEST_F(ScreenPixelsTest, EveryScreenDrawsTheSamePixelsAsAlways) {
     for (const Shown &s : shown) drawn = drawn || s.what == pinned.what;
     EXPECT_TRUE(drawn) << "screen_pixels.inc pins " << pinned.what << ", which the walk no longer shows; "
                        << GoldenHint;
+  }
+  for (const ReadmePicture &picture : ReadmePictures) {
+    const Shown *kept = nullptr;
+    for (const Shown &s : shown) kept = s.what == picture.what ? &s : kept;
+    if (kept == nullptr) {
+      ADD_FAILURE() << "docs/" << picture.file << " shows " << picture.what << ", which the walk no longer shows";
+      continue;
+    }
+    if (!GoldenDir().empty()) {
+      EXPECT_TRUE(WritePng(GoldenDir() + "/" + picture.file, kept->shot)) << GoldenDir();
+    }
+    const ExpectedScreen *pinned = ExpectedOf(kept->what);
+    if (column != ReadmePictureColumn || !pinned || kept->checksum != pinned->columns[column]) continue;
+    Image readme;
+    const std::string path = std::string(ZORVANTIKE_SOURCE_DIR) + "/docs/" + picture.file;
+    EXPECT_TRUE(ReadPng(path, readme) && SamePixels(readme, kept->shot))
+        << "docs/" << picture.file << " is not " << picture.what << " as this build draws it; " << GoldenHint;
   }
   if (!GoldenDir().empty()) {
     EXPECT_TRUE(WriteGoldenFile("screen_pixels.inc", TableText(shown))) << GoldenDir();

@@ -60,8 +60,12 @@ TEST_F(Enemies, SpawnFillsTheTypeRow) {
   }
 }
 
+// The first number past the enemy types: no type, however many there are.
+constexpr int32_t NoSuchEnemyType = EnemyTypeCount;
+
 TEST_F(Enemies, UnknownTypesAddNothing) {
-  for (int32_t type : {0, 5, -1, 100}) SpawnEnemy(type, 0, 0);
+  for (int32_t type : {int32_t{NoEnemy}, NoSuchEnemyType, NoSuchEnemyType + 95, -1, INT32_MIN, INT32_MAX})
+    SpawnEnemy(type, 0, 0);
   EXPECT_EQ(EnemyList->Count(), 0);
   EXPECT_EQ(EnemyCount, 0);
 }
@@ -245,7 +249,8 @@ TEST_F(Enemies, OwnMotionByMode) {
     int32_t motion;
     bool spins, drifts;
   };
-  const MotionCase cases[] = {{2, true, false}, {7, true, true}, {0, false, false}, {3, false, false}};
+  const MotionCase cases[] = {
+      {EnemySpinInPlace, true, false}, {EnemySpinAndDrift, true, true}, {0, false, false}, {3, false, false}};
   FrameFactor = 2.0f;
   for (const MotionCase &c : cases) {
     SCOPED_TRACE(c.motion);
