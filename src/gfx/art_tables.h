@@ -22,7 +22,7 @@
 #include "data/pictures/ship.h"
 #include "data/pictures/shot.h"
 #include "gfx/art_packing.h"
-#include "gfx/font.h"
+#include "gfx/font_layout.h"
 #include "gfx/pictures.h"
 
 namespace font_art {
