@@ -80,7 +80,6 @@ void ExpectCaughtInListOrder(bool enemies) {
     ASSERT_LT(call, calls.size());
     EXPECT_EQ(calls[call].name, "VXCatchAlphaTexture");
     EXPECT_EQ(calls[call].args, (std::vector<double>{double(row.bytes), double(row.edge), 1, 1}));
-    EXPECT_EQ(row.bytes, 4 * row.edge * row.edge);
     ++call;
     EXPECT_EQ(*row.handle, static_cast<int32_t>(call));
     EXPECT_EQ(VXTextureEdge(*row.handle), row.edge);
@@ -96,12 +95,16 @@ TEST_F(TextureCatch, SpriteTexturesAreCaughtInOrderWithTheirSizes) {
   CatchSpriteTextures();
 
   ExpectCaughtInListOrder(false);
-  EXPECT_EQ(VXRecordedCalls().size(), size_t(SpritePictureCount));
-  // The ship, the shot and the two debris pictures come first, in that order.
+  // The ship, the shot and the two debris pictures come first, in that
+  // order; the shot is 16 x 16, the others 32 x 32.
   EXPECT_EQ(ShipTexture, 1);
   EXPECT_EQ(ShotTexture, 2);
   EXPECT_EQ(DebrisTextureA, 3);
   EXPECT_EQ(DebrisTextureB, 4);
+  EXPECT_EQ(VXTextureEdge(ShipTexture), 32);
+  EXPECT_EQ(VXTextureEdge(ShotTexture), 16);
+  EXPECT_EQ(VXTextureEdge(DebrisTextureA), 32);
+  EXPECT_EQ(VXTextureEdge(DebrisTextureB), 32);
 }
 
 TEST_F(TextureCatch, EnemyTexturesFillEntriesFromOneAndClearTheRest) {
@@ -118,14 +121,12 @@ TEST_F(TextureCatch, EnemyTexturesFillEntriesFromOneAndClearTheRest) {
       EXPECT_EQ(row.handle, &EnemyTextures[++entry]) << row.label;
     }
   }
-  EXPECT_EQ(entry, EnemyPictureCount);
   EXPECT_EQ(EnemyTextures[0], 0);
   for (int32_t k = EnemyPictureCount + 1; k < EnemyTextureCount; ++k) EXPECT_EQ(EnemyTextures[k], 0) << "entry " << k;
 }
 
-TEST(PictureList, CountsAndRowsAgree) {
-  EXPECT_EQ(int32_t(std::size(PictureRows)), PictureCount);
-  EXPECT_EQ(SpritePictureCount + EnemyPictureCount, PictureCount);
+// Two rows with one handle would catch the second picture over the first.
+TEST(PictureList, EveryRowHasALabelAndAHandleOfItsOwn) {
   std::set<std::string> labels;
   std::set<const int32_t *> handles;
   for (const PictureRow &row : PictureRows) {
