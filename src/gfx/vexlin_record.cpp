@@ -121,9 +121,8 @@ int32_t VXCatchAlphaTexture(const uint8_t *pixels, int32_t bytes, int32_t edge,
                             int32_t wrapS, int32_t wrapT) {
   if (!Recording) return 0;
   Record("VXCatchAlphaTexture", {double(bytes), double(edge), double(wrapS), double(wrapT)});
-  const int64_t needed = vexlin::PictureBytes(pixels, bytes, edge);
-  if (needed == 0) return 0;
-  return KeepTexture(pixels, static_cast<size_t>(needed), edge);
+  if (vexlin::PictureRefused(pixels, bytes, edge)) return 0;
+  return KeepTexture(pixels, static_cast<size_t>(vexlin::RgbaBytes) * edge * edge, edge);
 }
 
 int32_t VXCatch1BPLFontLetter(const uint8_t *bitmap, int32_t bytes, int32_t edge, int32_t index) {

@@ -14,17 +14,16 @@ constexpr int32_t RgbaBytes = 4;
 
 inline bool EdgeUsable(int32_t edge) { return edge > 0 && edge <= MaxTextureEdge; }
 
-// The bytes an edge x edge RGBA picture takes from a table of `bytes`, or 0
-// when the catch refuses it (no table, an unusable edge, too few bytes).
-inline int64_t PictureBytes(const uint8_t *pixels, int32_t bytes, int32_t edge) {
-  if (pixels == nullptr || !EdgeUsable(edge)) return 0;
-  const int64_t needed = int64_t{RgbaBytes} * edge * edge;
-  return needed > bytes ? 0 : needed;
+// Whether a catch refuses an edge x edge RGBA picture from a table of
+// `bytes`: no table, an unusable edge, or too few bytes for the edge.
+inline bool PictureRefused(const uint8_t *pixels, int32_t bytes, int32_t edge) {
+  return pixels == nullptr || !EdgeUsable(edge) || int64_t{RgbaBytes} * edge * edge > bytes;
 }
 
-// Where letter index of a one-byte-a-pixel font of `bytes` starts, or -1
-// when the catch refuses it (no table, an unusable edge, a negative index,
-// a letter past the end).
+// Where letter index of a one-byte-a-pixel font of `bytes` starts (letter
+// k is the edge * edge bytes from edge * edge * k), or -1 when a catch
+// refuses it: no table, an unusable edge, a negative index, or a letter
+// past the end.
 inline int64_t LetterStart(const uint8_t *bitmap, int32_t bytes, int32_t edge, int32_t index) {
   if (bitmap == nullptr || !EdgeUsable(edge) || index < 0) return -1;
   const int64_t letterBytes = int64_t{edge} * edge;

@@ -507,7 +507,7 @@ void VXShadowBorder2D(int32_t x, int32_t y, int32_t w, int32_t h,
 
 int32_t VXCatchAlphaTexture(const uint8_t *pixels, int32_t bytes, int32_t edge,
                             int32_t /*wrapS*/, int32_t /*wrapT*/) {
-  if (vexlin::PictureBytes(pixels, bytes, edge) == 0) return 0;
+  if (vexlin::PictureRefused(pixels, bytes, edge)) return 0;
   SetUpGl();
   return CatchColumns(pixels, edge, false);
 }
