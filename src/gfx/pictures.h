@@ -11,7 +11,8 @@
 //   label   what the contact sheet and the tests call it (capitals, the
 //           font has no others)
 //   art     the constant expression that makes the table from its art in
-//           data/pictures/, column by column
+//           data/pictures/, column by column (a table of another edge
+//           than the row's does not compile)
 // The sprite rows are caught first, in their order; the enemy rows after the
 // font letters, into EnemyTextures 1, 2, ... in their order.
 #pragma once
@@ -29,21 +30,21 @@ using Picture32 = PictureOf<SpriteEdge>;
 using Picture16 = PictureOf<ShotEdge>;
 
 // clang-format off
-#define ZV_SPRITE_PICTURES(X)                                                                                \
-  X(ShipImage,    SpriteEdge, ShipTexture,    "SHIP",     ColumnMajorRgba<SpriteEdge>(ShipArt, ShipPalette)) \
-  X(ShotImage,    ShotEdge,   ShotTexture,    "SHOT",     ColumnMajorRgba<ShotEdge>(ShotArt, ShotPalette))   \
-  /* the rock fragment of a split, and the fireball of a burst */                                            \
-  X(DebrisImageA, SpriteEdge, DebrisTextureA, "DEBRIS A", RockFragmentPixels())                              \
+#define ZV_SPRITE_PICTURES(X)                                                                    \
+  X(ShipImage,    SpriteEdge, ShipTexture,    "SHIP",     ColumnMajorRgba(ShipArt, ShipPalette)) \
+  X(ShotImage,    ShotEdge,   ShotTexture,    "SHOT",     ColumnMajorRgba(ShotArt, ShotPalette)) \
+  /* the rock fragment of a split, and the fireball of a burst */                                \
+  X(DebrisImageA, SpriteEdge, DebrisTextureA, "DEBRIS A", RockFragmentPixels())                  \
   X(DebrisImageB, SpriteEdge, DebrisTextureB, "DEBRIS B", FireballPixels())
 
 // Asteroid, three-pod craft, swept-wing fighter, crescent around a sphere,
 // ringed orb.
-#define ZV_ENEMY_PICTURES(X)                                                                                           \
-  X(EnemyImage1, SpriteEdge, EnemyTextures[1], "ENEMY 1", ColumnMajorRgba<SpriteEdge>(EnemyRockArt, EnemyRockPalette))         \
-  X(EnemyImage2, SpriteEdge, EnemyTextures[2], "ENEMY 2", ColumnMajorRgba<SpriteEdge>(EnemyPodsArt, EnemyPodsPalette))         \
-  X(EnemyImage3, SpriteEdge, EnemyTextures[3], "ENEMY 3", ColumnMajorRgba<SpriteEdge>(EnemyFighterArt, EnemyFighterPalette))   \
-  X(EnemyImage4, SpriteEdge, EnemyTextures[4], "ENEMY 4", ColumnMajorRgba<SpriteEdge>(EnemyCrescentArt, EnemyCrescentPalette)) \
-  X(EnemyImage5, SpriteEdge, EnemyTextures[5], "ENEMY 5", ColumnMajorRgba<SpriteEdge>(EnemyOrbArt, EnemyOrbPalette))
+#define ZV_ENEMY_PICTURES(X)                                                                                       \
+  X(EnemyImage1, SpriteEdge, EnemyTextures[1], "ENEMY 1", ColumnMajorRgba(EnemyRockArt, EnemyRockPalette))         \
+  X(EnemyImage2, SpriteEdge, EnemyTextures[2], "ENEMY 2", ColumnMajorRgba(EnemyPodsArt, EnemyPodsPalette))         \
+  X(EnemyImage3, SpriteEdge, EnemyTextures[3], "ENEMY 3", ColumnMajorRgba(EnemyFighterArt, EnemyFighterPalette))   \
+  X(EnemyImage4, SpriteEdge, EnemyTextures[4], "ENEMY 4", ColumnMajorRgba(EnemyCrescentArt, EnemyCrescentPalette)) \
+  X(EnemyImage5, SpriteEdge, EnemyTextures[5], "ENEMY 5", ColumnMajorRgba(EnemyOrbArt, EnemyOrbPalette))
 // clang-format on
 
 #define ZV_PICTURES(X) ZV_SPRITE_PICTURES(X) ZV_ENEMY_PICTURES(X)
