@@ -3,7 +3,7 @@
 // (about 30 shots alive) and the sparks and debris they raise. Drawing is
 // the recording layer switched to do nothing, so the figure is the world
 // code alone. Heap allocations are counted while the pass runs.
-#include "game/play.h"
+#include "game/view.h"
 #include "game/startup.h"
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 
 #include "base/state.h"
 #include "game/frame.h"
-#include "game/levels.h"
+#include "game/outcome.h"
 #include "sound/sound_ids.h"
 #include "sound/sound_service.h"
 #include "world/shots.h"

@@ -86,11 +86,6 @@ void RunPlay() {
   } while (LevelOutcome == LevelRunning);
 }
 
-// After the events: the last kill in the frame that takes Escape still clears.
-void TestLevelCleared() {
-  if (EnemyCount == 0) LevelOutcome = LevelCleared;
-}
-
 void EndLevel() {
   ClearEnemies();
   ClearShots();

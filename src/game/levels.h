@@ -5,14 +5,8 @@
 #include <iterator>
 
 #include "base/state.h"
+#include "game/outcome.h"
 #include "world/enemies.h"
-
-// LevelOutcome: set during a play frame, read by the level flow at its end.
-enum LevelOutcomeValue : int32_t {
-  LevelRunning = 0,
-  LevelCleared = 1,  // EnemyCount reached 0
-  LevelQuit = 2,     // Escape in play
-};
 
 constexpr int32_t SpawnGroups = 5;
 constexpr int32_t RewardColumn = 2 * SpawnGroups;
@@ -42,8 +36,6 @@ bool BeginLevel();
 void RunUpgradeScreen();
 void BeginPlay();
 void RunPlay();
-// The end-of-level test of a play frame: cleared once no enemy is left.
-void TestLevelCleared();
 // Empties the lists; pays a cleared level's reward, or quits after Escape.
 void EndLevel();
 

@@ -3,7 +3,7 @@
 #include "base/clock.h"
 #include "game/display.h"
 #include "game/frame.h"
-#include "game/play.h"
+#include "game/view.h"
 #include "base/state.h"
 #include "gfx/font.h"
 #include "gfx/vexlin.h"

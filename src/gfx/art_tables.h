@@ -1,8 +1,9 @@
 // The art of data/ as the full tables the drawing layer takes, made by the
 // compiler, and the packings of them that the program keeps. Nothing here
 // is a variable of the program: font.cpp and textures.cpp expand the
-// packings at start-up into FontPixels and the nine pictures, and the
-// compiler checks that the expansion gives back exactly the tables below.
+// packings at start-up into FontPixels and the pictures of the list
+// (gfx/pictures.h), and the compiler checks that the expansion gives back
+// exactly the tables below. Every picture's art file is included here.
 #pragma once
 
 #include <array>
@@ -21,8 +22,8 @@
 #include "data/pictures/ship.h"
 #include "data/pictures/shot.h"
 #include "gfx/art_packing.h"
-#include "gfx/font.h"
-#include "gfx/textures.h"
+#include "gfx/font_layout.h"
+#include "gfx/pictures.h"
 
 namespace font_art {
 
@@ -78,43 +79,28 @@ constexpr std::array<uint8_t, FontPixelBytes> FontArtPixels = font_art::BuildFon
 static_assert(FontArtPixels[('E' - FontFirstCode) * FontGlyphBytes] == 1);
 static_assert(FontArtPixels[('E' - FontFirstCode) * FontGlyphBytes + 15 * FontGlyphEdge] == 0);
 
-// The nine pictures as their art says. The art reads row by row; the tables
-// are turned into columns here.
-constexpr Picture32 ShipArtImage = ColumnMajorRgba<SpriteEdge>(ShipArt, ShipPalette);
-constexpr Picture16 ShotArtImage = ColumnMajorRgba<ShotEdge>(ShotArt, ShotPalette);
-constexpr Picture32 DebrisArtImageA = RockFragmentPixels();
-constexpr Picture32 DebrisArtImageB = FireballPixels();
-constexpr Picture32 EnemyArtImage1 = ColumnMajorRgba<SpriteEdge>(EnemyRockArt, EnemyRockPalette);
-constexpr Picture32 EnemyArtImage2 = ColumnMajorRgba<SpriteEdge>(EnemyPodsArt, EnemyPodsPalette);
-constexpr Picture32 EnemyArtImage3 =
-    ColumnMajorRgba<SpriteEdge>(EnemyFighterArt, EnemyFighterPalette);
-constexpr Picture32 EnemyArtImage4 =
-    ColumnMajorRgba<SpriteEdge>(EnemyCrescentArt, EnemyCrescentPalette);
-constexpr Picture32 EnemyArtImage5 = ColumnMajorRgba<SpriteEdge>(EnemyOrbArt, EnemyOrbPalette);
+// The pictures of the list as their art says, column by column.
+namespace picture_art {
+#define ZV_PICTURE_ART(name, edge, handle, label, art) constexpr PictureOf<edge> name = art;
+ZV_PICTURES(ZV_PICTURE_ART)
+#undef ZV_PICTURE_ART
+}  // namespace picture_art
 
 // The packings: the font at 1 bit a pixel, each picture as indices into the
 // palette of its own RGBA values, both in runs where runs pay.
 static constexpr auto &FontPacked = Packing<1, FontArtPixels>::packed;
-static constexpr auto &ShipPacked = Packing<4, ShipArtImage>::packed;
-static constexpr auto &ShotPacked = Packing<4, ShotArtImage>::packed;
-static constexpr auto &DebrisPackedA = Packing<4, DebrisArtImageA>::packed;
-static constexpr auto &DebrisPackedB = Packing<4, DebrisArtImageB>::packed;
-static constexpr auto &EnemyPacked1 = Packing<4, EnemyArtImage1>::packed;
-static constexpr auto &EnemyPacked2 = Packing<4, EnemyArtImage2>::packed;
-static constexpr auto &EnemyPacked3 = Packing<4, EnemyArtImage3>::packed;
-static constexpr auto &EnemyPacked4 = Packing<4, EnemyArtImage4>::packed;
-static constexpr auto &EnemyPacked5 = Packing<4, EnemyArtImage5>::packed;
+namespace picture_packing {
+#define ZV_PICTURE_PACKING(name, edge, handle, label, art) \
+  static constexpr auto &name = Packing<4, picture_art::name>::packed;
+ZV_PICTURES(ZV_PICTURE_PACKING)
+#undef ZV_PICTURE_PACKING
+}  // namespace picture_packing
 
 // What start-up expands is what the art says, byte for byte.
 static_assert(SameTable(Unpacked(FontPacked), FontArtPixels));
 static_assert(std::remove_reference_t<decltype(FontPacked)>::TableBytes == FontPixelBytes);
 static_assert(Packing<1, FontArtPixels>::layout.indexBits == 1, "the font at 1 bit a pixel");
-static_assert(SameTable(Unpacked(ShipPacked), ShipArtImage));
-static_assert(SameTable(Unpacked(ShotPacked), ShotArtImage));
-static_assert(SameTable(Unpacked(DebrisPackedA), DebrisArtImageA));
-static_assert(SameTable(Unpacked(DebrisPackedB), DebrisArtImageB));
-static_assert(SameTable(Unpacked(EnemyPacked1), EnemyArtImage1));
-static_assert(SameTable(Unpacked(EnemyPacked2), EnemyArtImage2));
-static_assert(SameTable(Unpacked(EnemyPacked3), EnemyArtImage3));
-static_assert(SameTable(Unpacked(EnemyPacked4), EnemyArtImage4));
-static_assert(SameTable(Unpacked(EnemyPacked5), EnemyArtImage5));
+#define ZV_PICTURE_CHECK(name, edge, handle, label, art) \
+  static_assert(SameTable(Unpacked(picture_packing::name), picture_art::name), label);
+ZV_PICTURES(ZV_PICTURE_CHECK)
+#undef ZV_PICTURE_CHECK

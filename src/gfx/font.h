@@ -6,11 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-constexpr int32_t FontFirstCode = 32;   // letter k serves character code 32 + k
-constexpr int32_t FontGlyphCount = 60;  // codes 32 (space) to 91 ('[')
-constexpr int32_t FontGlyphEdge = 16;
-constexpr int32_t FontGlyphBytes = FontGlyphEdge * FontGlyphEdge;
-constexpr int32_t FontPixelBytes = FontGlyphCount * FontGlyphBytes;  // 15360
+#include "gfx/font_layout.h"
 
 // One byte a pixel, 0 clear or 1 set; letter k is the 256 bytes from
 // 256 * k, column by column: byte 16 * c + r is column c, row r.

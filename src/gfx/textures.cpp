@@ -1,21 +1,14 @@
 #include "gfx/textures.h"
 
-#include <iterator>
-
 #include "base/state.h"
 #include "gfx/art_tables.h"
 #include "gfx/vexlin.h"
 
 // Kept as palette indices and expanded when the program starts.
-const Picture32 ShipImage = UnpackAtStartUp(ShipPacked);
-const Picture16 ShotImage = UnpackAtStartUp(ShotPacked);
-const Picture32 DebrisImageA = UnpackAtStartUp(DebrisPackedA);
-const Picture32 DebrisImageB = UnpackAtStartUp(DebrisPackedB);
-const Picture32 EnemyImage1 = UnpackAtStartUp(EnemyPacked1);
-const Picture32 EnemyImage2 = UnpackAtStartUp(EnemyPacked2);
-const Picture32 EnemyImage3 = UnpackAtStartUp(EnemyPacked3);
-const Picture32 EnemyImage4 = UnpackAtStartUp(EnemyPacked4);
-const Picture32 EnemyImage5 = UnpackAtStartUp(EnemyPacked5);
+#define ZV_DEFINE_PICTURE(name, edge, handle, label, art) \
+  const PictureOf<edge> name = UnpackAtStartUp(picture_packing::name);
+ZV_PICTURES(ZV_DEFINE_PICTURE)
+#undef ZV_DEFINE_PICTURE
 
 namespace {
 
@@ -29,19 +22,36 @@ int32_t Catch(const std::array<uint8_t, Bytes> &table, int32_t edge) {
 
 }  // namespace
 
-void CatchSpriteTextures() {
-  ShipTexture = Catch(ShipImage, SpriteEdge);
-  ShotTexture = Catch(ShotImage, ShotEdge);
-  DebrisTextureA = Catch(DebrisImageA, SpriteEdge);
-  DebrisTextureB = Catch(DebrisImageB, SpriteEdge);
-}
+#define ZV_CATCH_PICTURE(name, edge, handle, label, art) handle = Catch(name, edge);
+void CatchSpriteTextures() { ZV_SPRITE_PICTURES(ZV_CATCH_PICTURE) }
+#undef ZV_CATCH_PICTURE
 
+// The enemy pictures are caught in a loop over their tables rather than
+// with a catch written out for each row as above, which takes 120 bytes
+// more of the game. The loop fills EnemyTextures from entry 1 on, so the
+// rows' handles must be those entries in that order, and every enemy
+// picture 32 x 32 (a table of another edge does not convert below).
+namespace {
+
+#define ZV_ENEMY_HANDLE(name, edge, handle, label, art) &handle,
+constexpr const int32_t *EnemyHandles[] = {ZV_ENEMY_PICTURES(ZV_ENEMY_HANDLE)};
+#undef ZV_ENEMY_HANDLE
+
+constexpr bool EnemyHandlesRunFromEntryOne() {
+  for (int32_t k = 0; k < EnemyPictureCount; ++k)
+    if (EnemyHandles[k] != &EnemyTextures[k + 1]) return false;
+  return true;
+}
+static_assert(EnemyPictureCount < EnemyTextureCount, "every enemy picture has an entry of EnemyTextures");
+static_assert(EnemyHandlesRunFromEntryOne(), "the enemy rows keep their handles in EnemyTextures 1, 2, ... in order");
+
+}  // namespace
+
+#define ZV_ENEMY_TABLE(name, edge, handle, label, art) &name,
 void CatchEnemyTextures() {
-  const Picture32 *const pictures[] = {&EnemyImage1, &EnemyImage2, &EnemyImage3,
-                                       &EnemyImage4, &EnemyImage5};
-  static_assert(std::size(pictures) == EnemyPictureCount && EnemyPictureCount < EnemyTextureCount,
-                "every enemy picture has an entry of EnemyTextures");
+  const Picture32 *const pictures[] = {ZV_ENEMY_PICTURES(ZV_ENEMY_TABLE)};
   for (int32_t &handle : EnemyTextures) handle = 0;
   int32_t entry = 1;
   for (const Picture32 *picture : pictures) EnemyTextures[entry++] = Catch(*picture, SpriteEdge);
 }
+#undef ZV_ENEMY_TABLE

@@ -1,34 +1,39 @@
-// The nine compiled-in pictures and their catch at start-up.
+// The compiled-in pictures of the list (gfx/pictures.h) and their catch at
+// start-up.
 //
 // Each table is edge x edge RGBA pixels, column by column: pixel (column c,
 // row r) starts at byte 4 * (edge * c + r). Read that way the ship and the
 // shot point to the top at angle 0.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
-constexpr int32_t SpritePictureCount = 4;  // ship, shot and the two debris pictures
-constexpr int32_t EnemyPictureCount = 5;
-constexpr int32_t PictureCount = SpritePictureCount + EnemyPictureCount;
+#include "base/state.h"
+#include "gfx/pictures.h"
 
-constexpr int32_t SpriteEdge = 32;
-constexpr int32_t ShotEdge = 16;
+#define ZV_DECLARE_PICTURE(name, edge, handle, label, art) extern const PictureOf<edge> name;
+ZV_PICTURES(ZV_DECLARE_PICTURE)
+#undef ZV_DECLARE_PICTURE
 
-using Picture32 = std::array<uint8_t, 4 * SpriteEdge * SpriteEdge>;
-using Picture16 = std::array<uint8_t, 4 * ShotEdge * ShotEdge>;
-
-extern const Picture32 ShipImage;
-extern const Picture16 ShotImage;
-extern const Picture32 DebrisImageA;  // rock fragment of a split
-extern const Picture32 DebrisImageB;  // fireball of a burst
-extern const Picture32 EnemyImage1;   // asteroid
-extern const Picture32 EnemyImage2;   // three-pod craft
-extern const Picture32 EnemyImage3;   // swept-wing fighter
-extern const Picture32 EnemyImage4;   // crescent around a sphere
-extern const Picture32 EnemyImage5;   // ringed orb
-
-// ShipTexture, ShotTexture, DebrisTextureA, DebrisTextureB, in that order.
+// The handles of the sprite rows, in their order.
 void CatchSpriteTextures();
-// EnemyTextures all 0, then entries 1 to 5 from EnemyImage1 to EnemyImage5.
+// EnemyTextures all 0, then the handles of the enemy rows, in their order.
 void CatchEnemyTextures();
+
+// The list as a table, for the tests and the tools; the game reads the
+// tables by name.
+struct PictureRow {
+  const char *label;
+  const uint8_t *pixels;
+  int32_t bytes;
+  int32_t edge;
+  int32_t *handle;
+  bool enemy;  // an enemy row: caught by CatchEnemyTextures
+};
+#define ZV_SPRITE_ROW(name, edge, handle, label, art) \
+  {label, name.data(), static_cast<int32_t>(name.size()), edge, &handle, false},
+#define ZV_ENEMY_ROW(name, edge, handle, label, art) \
+  {label, name.data(), static_cast<int32_t>(name.size()), edge, &handle, true},
+inline const PictureRow PictureRows[] = {ZV_SPRITE_PICTURES(ZV_SPRITE_ROW) ZV_ENEMY_PICTURES(ZV_ENEMY_ROW)};
+#undef ZV_SPRITE_ROW
+#undef ZV_ENEMY_ROW

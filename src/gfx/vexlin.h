@@ -9,6 +9,9 @@
 // Three implementations share this header and are chosen at link time:
 // vexlin_gl.cpp (OpenGL 1.x, the game), vexlin_webgl.cpp (WebGL 1, the
 // browser build) and vexlin_record.cpp (a log of every call, for tests).
+// What they have in common is written once: the tables a catch refuses, the
+// colour and the border's bands in vexlin_shared.h, and the two drawing
+// ones' VXRect2D and VXBox2D in vexlin_rects.cpp.
 //
 // What a new function costs: the installed game and library are budgeted
 // in whole 4 KB pages (tests/install_size.cmake, whose report gives each

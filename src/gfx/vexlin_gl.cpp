@@ -20,6 +20,7 @@
 // nearest filtering as a flat texture of its own would be, at the middle of
 // its depth, so it shows the same pixels.
 #include "gfx/vexlin.h"
+#include "gfx/vexlin_shared.h"
 
 #include <GL/gl.h>
 
@@ -29,19 +30,16 @@
 
 namespace {
 
+using vexlin::Colour;
+using vexlin::RgbaBytes;
+
 constexpr float UnitWidth = 800.0f;
 constexpr float UnitHeight = 600.0f;
-// Larger edges are refused rather than trusted with GL's limits.
-constexpr int32_t MaxTextureEdge = 4096;
-constexpr int32_t RgbaBytes = 4;
 // Pictures up to this edge share layered textures of this many layers;
 // larger ones get a flat texture each.
 constexpr int32_t MaxLayeredEdge = 32;
 constexpr int32_t LayersPerPage = 64;
 
-struct Colour {
-  float r, g, b, a;
-};
 bool SameColour(const Colour &p, const Colour &q) {
   return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
 }
@@ -251,8 +249,6 @@ __attribute__((noinline)) void ShadedBar(int32_t x1, int32_t y1, int32_t x2, int
   Box[3] = static_cast<float>(y2);
   ShadedRect(Colours[0], Colours[1]);
 }
-
-bool EdgeUsable(int32_t edge) { return edge > 0 && edge <= MaxTextureEdge; }
 
 // Column c, row r of an edge x edge table lies at edge * c + r.
 size_t ColumnMajor(int32_t edge, int32_t c, int32_t r) {
@@ -481,37 +477,18 @@ void VXBar2d(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float r, float g, f
   ShadedBar(x1, y1, x2, y2);
 }
 
-// Rectangles blend only while VXAlphaMaskBlendOn holds, like boxes; both
-// are the bar from (x, y) to (x + w, y + h).
-void VXRect2D(int32_t x, int32_t y, int32_t w, int32_t h, float r, float g, float b, float a) {
-  VXBar2d(x, y, x + w, y + h, r, g, b, a);
-}
-
-void VXBox2D(int32_t x, int32_t y, int32_t w, int32_t h, float r, float g, float b, float a) {
-  VXBar2d(x, y, x + w, y + h, r, g, b, a);
-}
-
-// Four bands of the line width centred on the rectangle's outermost pixels:
-// light along the top and left, then dark along the bottom and right, so the
-// dark side owns the top-right and bottom-left corners.
+// The bands of vexlin_shared.h, each a quad of the Box.
 void VXShadowBorder2D(int32_t x, int32_t y, int32_t w, int32_t h,
                       float r1, float g1, float b1, float r2, float g2, float b2, float a) {
-  // Outermost pixel centres: left, top, right, bottom (kept with the quad's
-  // state, not in this frame, for the reason given there).
+  // Kept with the quad's state, not in this frame, for the reason given there.
   static float edges[4];
-  edges[0] = static_cast<float>(x) + 0.5f;
-  edges[1] = static_cast<float>(y) + 0.5f;
-  edges[2] = static_cast<float>(x + w) - 0.5f;
-  edges[3] = static_cast<float>(y + h) - 0.5f;
-  // Each band runs between two of those edges (indices into edges) across,
-  // and two along: top, left, bottom, right.
-  static const uint8_t bands[4][4] = {{0, 1, 2, 1}, {0, 1, 0, 3}, {0, 3, 2, 3}, {2, 1, 2, 3}};
+  vexlin::BorderEdges(x, y, w, h, edges);
   Colours[0] = {r1, g1, b1, a};  // light
   Colours[1] = {r2, g2, b2, a};  // dark
-  for (int32_t k = 0; k < 4; ++k) {
-    const float half = LineWidth * 0.5f;
-    for (int32_t i = 0; i < 4; ++i) Box[i] = i < 2 ? edges[bands[k][i]] - half : edges[bands[k][i]] + half;
-    ShadedRect(Colours[k / 2], Colours[k / 2]);
+  for (int32_t k = 0; k < vexlin::BorderBandCount; ++k) {
+    vexlin::BorderBand(edges, LineWidth, k, Box);
+    const Colour &colour = Colours[vexlin::BorderBandShade(k)];
+    ShadedRect(colour, colour);
   }
 }
 
@@ -519,18 +496,14 @@ void VXShadowBorder2D(int32_t x, int32_t y, int32_t w, int32_t h,
 // texture clamps to its edge.
 int32_t VXCatchAlphaTexture(const uint8_t *pixels, int32_t bytes, int32_t edge,
                             int32_t /*wrapS*/, int32_t /*wrapT*/) {
-  if (pixels == nullptr || !EdgeUsable(edge)) return 0;
-  const int64_t needed = int64_t{RgbaBytes} * edge * edge;
-  if (needed > bytes) return 0;
+  if (vexlin::PictureRefused(pixels, bytes, edge)) return 0;
   return CatchColumns(pixels, edge, false);
 }
 
 // A set pixel becomes opaque white, so the tint of VXDrawTexture colours it.
 int32_t VXCatch1BPLFontLetter(const uint8_t *bitmap, int32_t bytes, int32_t edge, int32_t index) {
-  if (bitmap == nullptr || !EdgeUsable(edge) || index < 0) return 0;
-  const int64_t letterBytes = int64_t{edge} * edge;
-  const int64_t start = letterBytes * index;
-  if (start + letterBytes > bytes) return 0;
+  const int64_t start = vexlin::LetterStart(bitmap, bytes, edge, index);
+  if (start < 0) return 0;
   return CatchColumns(bitmap + start, edge, true);
 }
 

@@ -1,9 +1,11 @@
 // The recording drawing layer: each VX call becomes one VXCall in a log.
 // Texture catches keep a copy of their pixels under a counting handle and
-// refuse (handle 0) the same tables that the OpenGL layer refuses. With
+// refuse (handle 0) the same tables that the drawing layers refuse (the
+// rules are vexlin_shared.h's). With
 // recording off every call returns at once; catches then give 0.
 #include "gfx/vexlin.h"
 #include "gfx/vexlin_record.h"
+#include "gfx/vexlin_shared.h"
 
 #include <cstddef>
 #include <initializer_list>
@@ -15,9 +17,6 @@ struct RecordedTexture {
   std::vector<uint8_t> pixels;
 };
 
-constexpr int32_t MaxTextureEdge = 4096;
-constexpr int32_t RgbaBytes = 4;
-
 std::vector<VXCall> Calls;
 std::vector<RecordedTexture> Textures;  // handle k at k - 1
 bool Recording = true;
@@ -25,8 +24,6 @@ bool Recording = true;
 void Record(const char *name, std::initializer_list<double> args) {
   if (Recording) Calls.push_back({name, std::vector<double>(args)});
 }
-
-bool EdgeUsable(int32_t edge) { return edge > 0 && edge <= MaxTextureEdge; }
 
 int32_t KeepTexture(const uint8_t *from, size_t size, int32_t edge) {
   Textures.push_back({edge, std::vector<uint8_t>(from, from + size)});
@@ -124,20 +121,16 @@ int32_t VXCatchAlphaTexture(const uint8_t *pixels, int32_t bytes, int32_t edge,
                             int32_t wrapS, int32_t wrapT) {
   if (!Recording) return 0;
   Record("VXCatchAlphaTexture", {double(bytes), double(edge), double(wrapS), double(wrapT)});
-  if (pixels == nullptr || !EdgeUsable(edge)) return 0;
-  const int64_t needed = int64_t{RgbaBytes} * edge * edge;
-  if (needed > bytes) return 0;
-  return KeepTexture(pixels, static_cast<size_t>(needed), edge);
+  if (vexlin::PictureRefused(pixels, bytes, edge)) return 0;
+  return KeepTexture(pixels, static_cast<size_t>(vexlin::RgbaBytes) * edge * edge, edge);
 }
 
 int32_t VXCatch1BPLFontLetter(const uint8_t *bitmap, int32_t bytes, int32_t edge, int32_t index) {
   if (!Recording) return 0;
   Record("VXCatch1BPLFontLetter", {double(bytes), double(edge), double(index)});
-  if (bitmap == nullptr || !EdgeUsable(edge) || index < 0) return 0;
-  const int64_t letterBytes = int64_t{edge} * edge;
-  const int64_t start = letterBytes * index;
-  if (start + letterBytes > bytes) return 0;
-  return KeepTexture(bitmap + start, static_cast<size_t>(letterBytes), edge);
+  const int64_t start = vexlin::LetterStart(bitmap, bytes, edge, index);
+  if (start < 0) return 0;
+  return KeepTexture(bitmap + start, static_cast<size_t>(edge) * static_cast<size_t>(edge), edge);
 }
 
 void VXDrawSprite(int32_t texture, float x, float y, float angle, float w, float h, float alpha) {

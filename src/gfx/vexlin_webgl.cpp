@@ -20,6 +20,7 @@
 // of its origin, composed the way GL composes translations and turns about
 // z; quads are transformed on the CPU.
 #include "gfx/vexlin.h"
+#include "gfx/vexlin_shared.h"
 
 #include <GLES2/gl2.h>
 
@@ -30,19 +31,16 @@
 
 namespace {
 
+using vexlin::Colour;
+using vexlin::RgbaBytes;
+
 constexpr float UnitHeight = 600.0f;
-constexpr int32_t MaxTextureEdge = 4096;
-constexpr int32_t RgbaBytes = 4;
 // Pictures with their frame up to this size share pages of this size; the
 // white texel sits in a page's bottom-right corner, outside every shelf.
 constexpr int32_t PageSize = 256;
 constexpr int32_t QuadsPerBatch = 2048;
 constexpr int32_t FloatsPerVertex = 11;  // x y, s t, r g b a, page x y, edge
 constexpr int32_t VerticesPerQuad = 4;
-
-struct Colour {
-  float r, g, b, a;
-};
 
 // x' = a x + c y + e, y' = b x + d y + f; z is the depth of the origin.
 struct Plotter {
@@ -492,43 +490,31 @@ void VXBar2d(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float r, float g, f
   ShadedBar(x1, y1, x2, y2, c, c);
 }
 
-void VXRect2D(int32_t x, int32_t y, int32_t w, int32_t h, float r, float g, float b, float a) {
-  VXBar2d(x, y, x + w, y + h, r, g, b, a);
-}
-
-void VXBox2D(int32_t x, int32_t y, int32_t w, int32_t h, float r, float g, float b, float a) {
-  VXBar2d(x, y, x + w, y + h, r, g, b, a);
-}
-
-// Four bands of the line width centred on the rectangle's outermost pixels:
-// light along the top and left, then dark along the bottom and right.
+// VXRect2D and VXBox2D are vexlin_rects.cpp's; the bands of the border
+// vexlin_shared.h's.
 void VXShadowBorder2D(int32_t x, int32_t y, int32_t w, int32_t h,
                       float r1, float g1, float b1, float r2, float g2, float b2, float a) {
-  const float half = LineWidth * 0.5f;
-  const float edges[4] = {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
-                          static_cast<float>(x + w) - 0.5f, static_cast<float>(y + h) - 0.5f};
-  static const uint8_t bands[4][4] = {{0, 1, 2, 1}, {0, 1, 0, 3}, {0, 3, 2, 3}, {2, 1, 2, 3}};
+  float edges[4];
+  vexlin::BorderEdges(x, y, w, h, edges);
   const Colour colours[2] = {{r1, g1, b1, a}, {r2, g2, b2, a}};
-  for (int32_t k = 0; k < 4; ++k) {
+  for (int32_t k = 0; k < vexlin::BorderBandCount; ++k) {
     float box[4];
-    for (int32_t i = 0; i < 4; ++i) box[i] = i < 2 ? edges[bands[k][i]] - half : edges[bands[k][i]] + half;
-    ShadedRect(box, colours[k / 2], colours[k / 2]);
+    vexlin::BorderBand(edges, LineWidth, k, box);
+    const Colour &colour = colours[vexlin::BorderBandShade(k)];
+    ShadedRect(box, colour, colour);
   }
 }
 
 int32_t VXCatchAlphaTexture(const uint8_t *pixels, int32_t bytes, int32_t edge,
                             int32_t /*wrapS*/, int32_t /*wrapT*/) {
-  if (pixels == nullptr || edge <= 0 || edge > MaxTextureEdge) return 0;
-  if (int64_t{RgbaBytes} * edge * edge > bytes) return 0;
+  if (vexlin::PictureRefused(pixels, bytes, edge)) return 0;
   SetUpGl();
   return CatchColumns(pixels, edge, false);
 }
 
 int32_t VXCatch1BPLFontLetter(const uint8_t *bitmap, int32_t bytes, int32_t edge, int32_t index) {
-  if (bitmap == nullptr || edge <= 0 || edge > MaxTextureEdge || index < 0) return 0;
-  const int64_t letterBytes = int64_t{edge} * edge;
-  const int64_t start = letterBytes * index;
-  if (start + letterBytes > bytes) return 0;
+  const int64_t start = vexlin::LetterStart(bitmap, bytes, edge, index);
+  if (start < 0) return 0;
   SetUpGl();
   return CatchColumns(bitmap + start, edge, true);
 }

@@ -1,4 +1,5 @@
 #include "game/play.h"
+#include "game/view.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "gfx/art_packing.h"
@@ -25,18 +26,14 @@ struct StartUpCase {
   size_t bytes;
 };
 
+#define ZV_START_UP_CASE(name, edge, handle, label, art) \
+  {label, name.data(), picture_art::name.data(), picture_art::name.size()},
 const StartUpCase StartUpCases[] = {
-    {"font", FontPixels.data(), FontArtPixels.data(), FontArtPixels.size()},
-    {"ship", ShipImage.data(), ShipArtImage.data(), ShipArtImage.size()},
-    {"shot", ShotImage.data(), ShotArtImage.data(), ShotArtImage.size()},
-    {"debris A", DebrisImageA.data(), DebrisArtImageA.data(), DebrisArtImageA.size()},
-    {"debris B", DebrisImageB.data(), DebrisArtImageB.data(), DebrisArtImageB.size()},
-    {"enemy 1", EnemyImage1.data(), EnemyArtImage1.data(), EnemyArtImage1.size()},
-    {"enemy 2", EnemyImage2.data(), EnemyArtImage2.data(), EnemyArtImage2.size()},
-    {"enemy 3", EnemyImage3.data(), EnemyArtImage3.data(), EnemyArtImage3.size()},
-    {"enemy 4", EnemyImage4.data(), EnemyArtImage4.data(), EnemyArtImage4.size()},
-    {"enemy 5", EnemyImage5.data(), EnemyArtImage5.data(), EnemyArtImage5.size()},
+    {"FONT", FontPixels.data(), FontArtPixels.data(), FontArtPixels.size()},
+    ZV_PICTURES(ZV_START_UP_CASE)
 };
+#undef ZV_START_UP_CASE
+static_assert(std::size(StartUpCases) == 1 + PictureCount, "the font and every picture of the list");
 
 TEST(ArtAtStartUp, EveryTableIsWhatItsArtSaysByteForByte) {
   for (const StartUpCase &c : StartUpCases) {

@@ -1,9 +1,10 @@
-// The nine pictures: how they are caught at start-up (through the recording
+// The pictures of the list: how they are caught at start-up (through the recording
 // drawing layer), the opacity each may use, and which way they face when
 // read column by column as the drawing layer reads them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -68,56 +69,69 @@ class TextureCatch : public ::testing::Test {
   }
 };
 
+// Each catch of a step, with the arguments and the table of its row of the
+// picture list, and the handle it returned kept where the row says.
+void ExpectCaughtInListOrder(bool enemies) {
+  const std::vector<VXCall> &calls = VXRecordedCalls();
+  size_t call = 0;
+  for (const PictureRow &row : PictureRows) {
+    if (row.enemy != enemies) continue;
+    SCOPED_TRACE(row.label);
+    ASSERT_LT(call, calls.size());
+    EXPECT_EQ(calls[call].name, "VXCatchAlphaTexture");
+    EXPECT_EQ(calls[call].args, (std::vector<double>{double(row.bytes), double(row.edge), 1, 1}));
+    ++call;
+    EXPECT_EQ(*row.handle, static_cast<int32_t>(call));
+    EXPECT_EQ(VXTextureEdge(*row.handle), row.edge);
+    EXPECT_EQ(VXTexturePixels(*row.handle), Bytes(row.pixels, size_t(row.bytes)));
+  }
+  EXPECT_EQ(call, calls.size()) << "catches of pictures not in the list";
+}
+
 TEST_F(TextureCatch, SpriteTexturesAreCaughtInOrderWithTheirSizes) {
-  struct Case {
-    const char *name;
-    const int32_t *handle;
-    const uint8_t *table;
-    int32_t bytes, edge;
-  };
-  const Case cases[] = {
-      {"ship", &ShipTexture, ShipImage.data(), 4096, 32},
-      {"shot", &ShotTexture, ShotImage.data(), 1024, 16},
-      {"debris A", &DebrisTextureA, DebrisImageA.data(), 4096, 32},
-      {"debris B", &DebrisTextureB, DebrisImageB.data(), 4096, 32},
-  };
-  ShipTexture = ShotTexture = DebrisTextureA = DebrisTextureB = -7;
+  for (const PictureRow &row : PictureRows)
+    if (!row.enemy) *row.handle = -7;
 
   CatchSpriteTextures();
 
-  const std::vector<VXCall> &calls = VXRecordedCalls();
-  ASSERT_EQ(calls.size(), 4u);
-  for (size_t i = 0; i < 4; ++i) {
-    const Case &c = cases[i];
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(calls[i].name, "VXCatchAlphaTexture");
-    EXPECT_EQ(calls[i].args, (std::vector<double>{double(c.bytes), double(c.edge), 1, 1}));
-    // The handle kept is the one this catch returned, and it holds this table.
-    EXPECT_EQ(*c.handle, static_cast<int32_t>(i + 1));
-    EXPECT_EQ(VXTextureEdge(*c.handle), c.edge);
-    EXPECT_EQ(VXTexturePixels(*c.handle), Bytes(c.table, size_t(c.bytes)));
-  }
+  ExpectCaughtInListOrder(false);
+  // The ship, the shot and the two debris pictures come first, in that
+  // order; the shot is 16 x 16, the others 32 x 32.
+  EXPECT_EQ(ShipTexture, 1);
+  EXPECT_EQ(ShotTexture, 2);
+  EXPECT_EQ(DebrisTextureA, 3);
+  EXPECT_EQ(DebrisTextureB, 4);
+  EXPECT_EQ(VXTextureEdge(ShipTexture), 32);
+  EXPECT_EQ(VXTextureEdge(ShotTexture), 16);
+  EXPECT_EQ(VXTextureEdge(DebrisTextureA), 32);
+  EXPECT_EQ(VXTextureEdge(DebrisTextureB), 32);
 }
 
-TEST_F(TextureCatch, EnemyTexturesFillEntriesOneToFiveAndClearTheRest) {
-  const Picture32 *pictures[] = {&EnemyImage1, &EnemyImage2, &EnemyImage3, &EnemyImage4,
-                                 &EnemyImage5};
+TEST_F(TextureCatch, EnemyTexturesFillEntriesFromOneAndClearTheRest) {
   for (int32_t &handle : EnemyTextures) handle = 99;
 
   CatchEnemyTextures();
 
-  const std::vector<VXCall> &calls = VXRecordedCalls();
-  ASSERT_EQ(calls.size(), 5u);
-  for (const VXCall &call : calls) {
-    EXPECT_EQ(call.name, "VXCatchAlphaTexture");
-    EXPECT_EQ(call.args, (std::vector<double>{4096, 32, 1, 1}));
+  ExpectCaughtInListOrder(true);
+  // Entry k (from 1) holds the k-th enemy picture; entry 0 and every entry
+  // past them hold 0.
+  int32_t entry = 0;
+  for (const PictureRow &row : PictureRows) {
+    if (row.enemy) {
+      EXPECT_EQ(row.handle, &EnemyTextures[++entry]) << row.label;
+    }
   }
-  for (int32_t k : {0, 6, 7, 8, 9}) EXPECT_EQ(EnemyTextures[k], 0) << "entry " << k;
-  for (int32_t k = 1; k <= 5; ++k) {
-    SCOPED_TRACE("entry " + std::to_string(k));
-    EXPECT_EQ(EnemyTextures[k], k);
-    const Picture32 &picture = *pictures[k - 1];
-    EXPECT_EQ(VXTexturePixels(EnemyTextures[k]), Bytes(picture.data(), picture.size()));
+  EXPECT_EQ(EnemyTextures[0], 0);
+  for (int32_t k = EnemyPictureCount + 1; k < EnemyTextureCount; ++k) EXPECT_EQ(EnemyTextures[k], 0) << "entry " << k;
+}
+
+// Two rows with one handle would catch the second picture over the first.
+TEST(PictureList, EveryRowHasALabelAndAHandleOfItsOwn) {
+  std::set<std::string> labels;
+  std::set<const int32_t *> handles;
+  for (const PictureRow &row : PictureRows) {
+    EXPECT_TRUE(labels.insert(row.label).second) << "label " << row.label << " twice";
+    EXPECT_TRUE(handles.insert(row.handle).second) << row.label << " shares its handle";
   }
 }
 
@@ -132,6 +146,8 @@ struct AlphaCase {
   bool cornersLowest;     // every corner holds the lowest alpha
 };
 
+// Rules written for each picture by hand; a picture of the list without
+// its row here fails below.
 const AlphaCase AlphaCases[] = {
     {"ship", ShipImage.data(), 32, {0, 255}, 0, 255, 2, 2, false},
     {"shot", ShotImage.data(), 16, {0, 128, 192, 255}, 0, 255, 3, 4, false},
@@ -143,6 +159,15 @@ const AlphaCase AlphaCases[] = {
     {"enemy 4", EnemyImage4.data(), 32, {0, 255}, 0, 255, 2, 2, false},
     {"enemy 5", EnemyImage5.data(), 32, {0, 255}, 0, 255, 2, 2, false},
 };
+
+TEST(TextureAlpha, EveryPictureOfTheListHasItsOpacityRules) {
+  for (const PictureRow &row : PictureRows) {
+    int32_t found = 0;
+    for (const AlphaCase &c : AlphaCases) found += c.table == row.pixels && c.edge == row.edge;
+    EXPECT_EQ(found, 1) << row.label << ": opacity rules in AlphaCases";
+  }
+  EXPECT_EQ(std::size(AlphaCases), std::size(PictureRows));
+}
 
 TEST(TextureAlpha, EveryPictureKeepsToItsOpacityLevels) {
   for (const AlphaCase &c : AlphaCases) {

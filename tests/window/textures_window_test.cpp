@@ -1,4 +1,4 @@
-// The nine pictures as the OpenGL drawing layer shows them: caught at
+// The pictures of the list as the OpenGL drawing layer shows them: caught at
 // start-up in a window opened like the game's, drawn with VXDrawSprite and
 // read back from the back buffer before the swap.
 #include <SDL.h>
@@ -116,21 +116,20 @@ TEST_F(TexturesWindow, ShipAndShotPointUpAtAngleZeroAndRightAtNinety) {
 // Drawn twice its size at angle 0, texel (c, r) covers the 2 x 2 screen
 // pixels from (left + 2c, top + 2r).
 TEST_F(TexturesWindow, EnemyPicturesShowTheBackgroundWhereTheyAreClear) {
-  const Picture32 *pictures[] = {&EnemyImage1, &EnemyImage2, &EnemyImage3, &EnemyImage4,
-                                 &EnemyImage5};
   const std::array<float, 3> background = {0.4f, 0.1f, 0.2f};
   const Rgb backgroundRgb = RgbFromUnit(background[0], background[1], background[2]);
   constexpr int32_t Left = 368, Top = 268;
-  for (int32_t k = 1; k <= 5; ++k) {
-    SCOPED_TRACE("enemy " + std::to_string(k));
+  for (const PictureRow &row : PictureRows) {
+    if (!row.enemy) continue;
+    SCOPED_TRACE(row.label);
+    ASSERT_EQ(row.edge, 32);
     StartFrame(background);
-    VXDrawSprite(EnemyTextures[k], 400.0f, 300.0f, 0.0f, 64.0f, 64.0f, 1.0f);
+    VXDrawSprite(*row.handle, 400.0f, 300.0f, 0.0f, 64.0f, 64.0f, 1.0f);
     const Image frame = ReadBackBuffer();
-    const Picture32 &picture = *pictures[k - 1];
     int32_t clear = 0, wrong = 0;
     for (int32_t c = 0; c < 32; ++c)
       for (int32_t r = 0; r < 32; ++r) {
-        const uint8_t *texel = &picture[static_cast<size_t>(4 * (32 * c + r))];
+        const uint8_t *texel = row.pixels + 4 * (32 * c + r);
         const Rgb expected = texel[3] == 0 ? backgroundRgb : Rgb{texel[0], texel[1], texel[2]};
         clear += texel[3] == 0;
         for (int32_t dy = 0; dy < 2; ++dy)

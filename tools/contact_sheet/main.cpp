@@ -1,15 +1,17 @@
 // zorvantike-contact-sheet OUT.png
 //
-// Lays the compiled-in art out in one picture: the nine sprites eight times
-// enlarged over a checkerboard (so their transparency shows), the same
-// sprites at the sizes the game draws them on its own background, enlarged
-// twice, and the 60 font letters four times enlarged.
+// Lays the compiled-in art out in one picture: every picture of the list
+// (gfx/pictures.h) eight times enlarged over a checkerboard (so their
+// transparency shows), the same pictures at the sizes the game draws them
+// on its own background, enlarged twice, and the 60 font letters four times
+// enlarged.
 #include "gfx/font.h"
 #include "gfx/textures.h"
 #include "png_writer.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -101,32 +103,29 @@ void Magnify(Canvas &into, const Canvas &from, int32_t x, int32_t y, int32_t sca
                 from.pixels[static_cast<size_t>(fy) * from.width + fx], 1.0f);
 }
 
-struct Picture {
-  const char *label;
-  const uint8_t *pixels;
-  int32_t edge;
-};
-
-const Picture Pictures[] = {
-    {"SHIP", ShipImage.data(), SpriteEdge}, {"SHOT", ShotImage.data(), ShotEdge},
-    {"DEBRIS A", DebrisImageA.data(), SpriteEdge}, {"DEBRIS B", DebrisImageB.data(), SpriteEdge},
-    {"ENEMY 1", EnemyImage1.data(), SpriteEdge}, {"ENEMY 2", EnemyImage2.data(), SpriteEdge},
-    {"ENEMY 3", EnemyImage3.data(), SpriteEdge}, {"ENEMY 4", EnemyImage4.data(), SpriteEdge},
-    {"ENEMY 5", EnemyImage5.data(), SpriteEdge},
-};
-
-// How the game draws them: picture, drawn edge in units, opacity.
+// How the game draws them: the texture it draws with, drawn edge in units,
+// opacity.
 struct GameSprite {
-  int32_t picture;
+  const int32_t *texture;
   int32_t size;
   float opacity;
 };
 
 const GameSprite GameSprites[] = {
-    {0, 32, 1.0f}, {1, 16, 1.0f}, {2, 50, 0.6f}, {2, 50, 0.3f}, {3, 40, 0.8f},
-    {3, 40, 0.4f}, {4, 60, 1.0f}, {4, 40, 1.0f}, {4, 30, 1.0f}, {8, 40, 1.0f},
-    {5, 40, 1.0f}, {6, 40, 1.0f}, {7, 40, 1.0f},
+    {&ShipTexture, 32, 1.0f},      {&ShotTexture, 16, 1.0f},      {&DebrisTextureA, 50, 0.6f},
+    {&DebrisTextureA, 50, 0.3f},   {&DebrisTextureB, 40, 0.8f},   {&DebrisTextureB, 40, 0.4f},
+    {&EnemyTextures[1], 60, 1.0f}, {&EnemyTextures[1], 40, 1.0f}, {&EnemyTextures[1], 30, 1.0f},
+    {&EnemyTextures[5], 40, 1.0f}, {&EnemyTextures[2], 40, 1.0f}, {&EnemyTextures[3], 40, 1.0f},
+    {&EnemyTextures[4], 40, 1.0f},
 };
+
+// The row of the picture list whose catch keeps its handle in texture.
+const PictureRow &RowOf(const int32_t *texture) {
+  for (const PictureRow &row : PictureRows)
+    if (row.handle == texture) return row;
+  std::fprintf(stderr, "no picture of the list is caught into that texture\n");
+  std::exit(1);
+}
 
 constexpr int32_t Margin = 16;
 constexpr int32_t LabelHeight = 22;
@@ -143,9 +142,9 @@ constexpr int32_t LettersPerRow = 15;
 constexpr int32_t LetterCount = 60;
 
 int32_t DrawEnlargedPictures(Canvas &sheet, int32_t top) {
-  const int32_t count = static_cast<int32_t>(sizeof Pictures / sizeof Pictures[0]);
+  const int32_t count = PictureCount;
   for (int32_t i = 0; i < count; ++i) {
-    const Picture &p = Pictures[i];
+    const PictureRow &p = PictureRows[i];
     const int32_t x = Margin + (i % PicturesPerRow) * (Cell + Margin);
     const int32_t y = top + (i / PicturesPerRow) * (LabelHeight + Cell + Margin);
     const int32_t size = p.edge * PictureScale;
@@ -165,7 +164,7 @@ int32_t DrawGameSizeStrip(Canvas &sheet, int32_t top) {
   GameBackground(strip, 0, StripHeight, ScreenHeight, ShipRow - StripHeight / 2);
   int32_t x = StripGap;
   for (const GameSprite &s : GameSprites) {
-    const Picture &p = Pictures[s.picture];
+    const PictureRow &p = RowOf(s.texture);
     DrawPicture(strip, p.pixels, p.edge, x, (StripHeight - s.size) / 2, s.size, s.size, s.opacity);
     x += s.size + StripGap;
   }
