@@ -5,6 +5,7 @@
 //   browser.name, browser.version, await browser.close()
 //   const page = await browser.openPage()
 //   page.errors                     console errors and uncaught exceptions
+//   page.logsCancelledRejections    whether page.errors holds rejections the page cancelled
 //   await page.addInitScript(text)  run before the page's own scripts, on every load
 //   await page.load(url)            navigate and wait for the load event
 //   await page.setViewport(w, h)    the window's inner size, CSS pixels at one device pixel
@@ -63,7 +64,9 @@ async function launchFirefoxDriver({ webgl = true } = {}) {
     version: browser.version,
     close: browser.close,
     openPage: async () => {
-      const page = { errors: [] };
+      // Firefox's log.entryAdded reports a rejected promise even when the
+      // page cancelled its unhandledrejection event.
+      const page = { errors: [], logsCancelledRejections: true };
       bidi.on('log.entryAdded', (entry) => {
         if (entry.level !== 'error') return;
         page.errors.push(entry.type === 'javascript' ? `uncaught: ${entry.text}` : `console.error: ${entry.text}`);
