@@ -75,12 +75,13 @@ async function click(page, x, y) {
 
 // Where the page shows the canvas and its text, and how the page stands.
 const layout = (page) => dt.evaluate(page, `(function () {
-  const box = (e) => { const r = e.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; };
+  const box = (e) => { const r = e ? e.getBoundingClientRect() : {}; return { x: r.left, y: r.top, w: r.width || 0, h: r.height || 0 }; };
+  const text = (id) => (document.getElementById(id) || {}).innerText || '';
   const root = document.documentElement;
   return {
     width: innerWidth, height: innerHeight, canvas: box(document.getElementById('canvas')),
-    info: box(document.getElementById('info')), note: document.getElementById('note').textContent,
-    text: document.getElementById('info').innerText, title: document.title, mode: document.body.className,
+    info: box(document.getElementById('info')), note: text('note'),
+    text: text('info'), title: document.title, mode: document.body.className,
     overflow: [root.scrollWidth - root.clientWidth, root.scrollHeight - root.clientHeight],
     scrolled: [scrollX, scrollY, root.scrollTop, document.body.scrollTop],
     rendering: getComputedStyle(document.getElementById('canvas')).imageRendering,
@@ -522,7 +523,7 @@ async function messages(page) {
     // Firefox's remote log reports it all the same, so there it is told.
     const uncaught = page.errors.filter((e) => /^(uncaught|console\.error)/.test(e));
     if (page.logsCancelledRejections) {
-      if (uncaught.length) note(`${lost} missing: the remote log still reports what the page cancelled: ${uncaught.join('; ')}`);
+      if (uncaught.length && !unhandled.length) note(`${lost} missing: the remote log still reports what the page cancelled: ${uncaught.join('; ')}`);
     } else {
       check(uncaught.length === 0, `${lost} missing: nothing uncaught in the console`, uncaught.join('; '));
     }
