@@ -1,8 +1,8 @@
 # The browser build: the game compiled to WebAssembly with emscripten's
 # built-in SDL 1, drawing through WebGL. Included by the top CMakeLists.txt
-# when the toolchain is emscripten's; it builds the game alone (no tools or
-# installation) into zorvantike.js and zorvantike.wasm beside the page
-# web/index.html.
+# when the toolchain is emscripten's; it builds the game (no installation)
+# into the site folder, site/: zorvantike.js and zorvantike.wasm beside the
+# page web/index.html and the icon the icon program writes.
 set(web_sources
   src/base/state.cpp src/base/clock.cpp src/base/random.cpp
   src/gfx/vexlin_webgl.cpp web/sdl_audio.cpp)
