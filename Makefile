@@ -361,7 +361,7 @@ clean-web:
 # Chromium and in Debian's Firefox ESR on Xvfb (tests/web/browser_test.js;
 # WEB_BROWSERS=firefox-esr for one of them), with the screenshots of its
 # steps left in $(WEB_BUILD)/screenshots.
-WEB_TEST_PACKAGES := emscripten nodejs chromium firefox-esr xvfb xauth
+WEB_TEST_PACKAGES := emscripten nodejs chromium firefox-esr xvfb
 WEB_BROWSERS ?= chromium firefox-esr
 TEST_PACKAGES += $(WEB_TEST_PACKAGES)
 
