@@ -32,9 +32,10 @@ CHECK_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
 # The browser build, and the server of web-run.
 WEB_PACKAGES  := emscripten python3
-# The browser build's test: the sound table under node, the page in
-# headless Chromium.
-WEB_TEST_PACKAGES := emscripten nodejs chromium
+# The browser build's test: the sound table under node, the site in
+# headless Chromium and in Firefox ESR on an Xvfb of its own.
+WEB_TEST_PACKAGES := emscripten nodejs chromium firefox-esr xvfb
+WEB_BROWSERS ?= chromium firefox-esr
 # The virtual X server and what drives and reads it; the validators of the
 # menu entry, the metainfo and the manual page; the fuzz leg's clang and the
 # browser leg's packages.
@@ -342,9 +343,11 @@ goldens: test-deps $(if $(filter amd64,$(DEB_NATIVE)),i386-deps)
 	BUILD=$(BUILD) CLASSIC_BUILD=$(CLASSIC_BUILD) I386_BUILD=$(I386_BUILD) \
 	  I386_CLASSIC_BUILD=$(I386_CLASSIC_BUILD) JOBS=$(JOBS) tools/goldens.sh
 
-# The browser build: the game as WebAssembly with Debian's emscripten, into
-# $(WEB_BUILD) (index.html, zorvantike.js, zorvantike.wasm); web-run serves
-# that folder on this machine only, at the address it prints.
+# The browser build: the game as WebAssembly with Debian's emscripten, built
+# in $(WEB_BUILD); the site, the folder to upload to a web host, is
+# $(WEB_BUILD)/site (index.html, zorvantike.js, zorvantike.wasm, icon.png)
+# and nothing else. web-run serves that folder alone on this machine only,
+# at the address it prints.
 WEB_PORT  ?= 8000
 
 web:
@@ -354,15 +357,16 @@ web:
 
 web-run: web
 	@echo "Serving the browser build at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"
-	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
 
 # The browser build tested where a player meets it: the ten-sound table under
 # node on WebAssembly (tests/web, built in $(WEB_BUILD) beside the game, with
-# the benchmark's page program), then the page played in Debian's headless
-# Chromium (tests/web/browser_test.js), with the screenshots of its steps
-# left in $(WEB_BUILD)/screenshots.
+# the benchmark's page program), then the site played in Debian's headless
+# Chromium and in Debian's Firefox ESR on Xvfb (tests/web/browser_test.js;
+# WEB_BROWSERS=firefox-esr for one of them), with the screenshots of its
+# steps left in $(WEB_BUILD)/screenshots.
 test-web: web
 	$(call install_missing,$(WEB_TEST_PACKAGES))
 	cmake --build $(WEB_BUILD) --target sound_table_check web_screens -j $(JOBS)
 	node --no-experimental-fetch $(WEB_BUILD)/tests/web/sound_table_check.js
-	node tests/web/browser_test.js $(WEB_BUILD) $(WEB_BUILD)/screenshots
+	node tests/web/browser_test.js $(WEB_BUILD)/site $(WEB_BUILD)/screenshots $(WEB_BROWSERS)

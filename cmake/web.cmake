@@ -1,8 +1,8 @@
 # The browser build: the game compiled to WebAssembly with emscripten's
 # built-in SDL 1, drawing through WebGL. Included by the top CMakeLists.txt
-# when the toolchain is emscripten's; it builds the game alone (no tools or
-# installation) into zorvantike.js and zorvantike.wasm beside the page
-# web/index.html.
+# when the toolchain is emscripten's; it builds the game (no installation)
+# into the site folder, site/: zorvantike.js and zorvantike.wasm beside the
+# page web/index.html and the icon the icon program writes.
 set(web_sources
   src/base/state.cpp src/base/clock.cpp src/base/random.cpp
   src/gfx/vexlin_webgl.cpp web/sdl_audio.cpp)
@@ -46,11 +46,28 @@ target_link_options(zorvantike PRIVATE -Oz
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sGL_SUPPORT_EXPLICIT_SWAP_CONTROL=0
   -sGL_TRACK_ERRORS=0 -sGL_EMULATE_GLES_VERSION_STRING_FORMAT=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0
   -sGL_POOL_TEMP_BUFFERS=0 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
-  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sINCOMING_MODULE_JS_API=canvas)
-set_target_properties(zorvantike PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-# The page beside the script.
-add_custom_command(TARGET zorvantike POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html)
+  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sINCOMING_MODULE_JS_API=canvas,onAbort)
+
+# The site: the folder a web host serves, and nothing else in it -- the
+# page, the script, the module and the tab's icon.
+set(web_site ${CMAKE_BINARY_DIR}/site)
+set_target_properties(zorvantike PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${web_site})
+add_custom_command(OUTPUT ${web_site}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${web_site}/index.html
+  DEPENDS web/index.html VERBATIM)
+# The tab's icon is the desktop icon at 32 pixels (the ship picture): the
+# desktop's icon program, built here for node, writes it at build time.
+add_executable(zorvantike-icon-node tools/icon/main.cpp tools/icon/deflate.cpp tools/png/png_writer.cpp)
+target_include_directories(zorvantike-icon-node PRIVATE tools/png)
+target_compile_options(zorvantike-icon-node PRIVATE -O2 -fno-exceptions -fno-rtti)
+target_link_libraries(zorvantike-icon-node PRIVATE zv_web)
+target_link_options(zorvantike-icon-node PRIVATE -O2 -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+set_target_properties(zorvantike-icon-node PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+find_program(NODE_PROGRAM NAMES node nodejs REQUIRED)
+add_custom_command(OUTPUT ${web_site}/icon.png
+  COMMAND ${NODE_PROGRAM} --no-experimental-fetch $<TARGET_FILE:zorvantike-icon-node> ${web_site}/icon.png 32
+  DEPENDS zorvantike-icon-node VERBATIM)
+add_custom_target(web_site ALL DEPENDS ${web_site}/index.html ${web_site}/icon.png)
 
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/CMakeLists.txt)
   add_subdirectory(tests/web)

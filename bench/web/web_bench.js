@@ -2,9 +2,9 @@
 // What the browser build costs a player, in Debian's headless Chromium on
 // SwiftShader, run by hand after `make web` and `make test-web`:
 //   node bench/web/web_bench.js [ROUNDS] [BUILD_WEB]
-// - bytes transferred: the page, script and module served gzipped (level 9)
+// - bytes transferred: the site (page, script, module, icon) served gzipped (level 9)
 //   as the browser receives them (the network's encoded lengths, headers
-//   included), and the three files' gzipped sizes alone;
+//   included), and the four files' gzipped sizes alone;
 // - first frame from navigation, cold: a new browser with a new profile for
 //   every run, the time from the navigation's start to the animation frame
 //   after the page's first draw call; a reference page (one WebGL gradient
@@ -24,6 +24,7 @@ const dt = require('../../tests/web/devtools');
 const rounds = Math.max(1, parseInt(process.argv[2] || '5', 10));
 const webBuild = path.resolve(process.argv[3] || 'build-web');
 const checksBuild = path.join(webBuild, 'tests', 'web');
+const site = path.join(webBuild, 'site');
 dt.deadline(rounds * 120000 + 60000, 'the browser benchmark');
 
 // The instrument, before any script of the page: draw calls counted, and the
@@ -157,8 +158,8 @@ function gzipSizes(dir, files) {
 }
 
 (async () => {
-  const files = ['index.html', 'zorvantike.js', 'zorvantike.wasm'];
-  const sizes = gzipSizes(webBuild, files);
+  const files = ['index.html', 'zorvantike.js', 'zorvantike.wasm', 'icon.png'];
+  const sizes = gzipSizes(site, files);
   for (const row of sizes.rows) console.log(`size ${row}`);
   console.log(`size total ${sizes.raw} B, gzipped ${sizes.gz} B (${(sizes.gz / 1024).toFixed(1)} KiB)`);
 
@@ -168,7 +169,7 @@ function gzipSizes(dir, files) {
   dt.onCleanUp(() => fs.rmSync(referenceFile, { force: true }));
   extra['reference.html'] = referenceFile;
   for (const file of ['web_screens.html', 'web_screens.js', 'web_screens.wasm']) extra[file] = path.join(checksBuild, file);
-  const server = await dt.serve(webBuild, { gzip: true, extra });
+  const server = await dt.serve(site, { gzip: true, extra });
 
   const results = {};
   const add = (name, value) => {

@@ -3,7 +3,9 @@
 // 127.0.0.1, Debian's headless Chromium started with a fresh profile, a
 // DevTools protocol client over a WebSocket of our own (node 18 has no
 // WebSocket, and nothing outside node is needed), and a PNG reader for the
-// screenshots. Everything a run starts is ended by cleanUp(), also when the
+// screenshots. Firefox, over the same WebSocket, is in firefox.js; the
+// browser test reaches both through drivers.js, and evaluate() and
+// screenshot() here take a page of either. Everything a run starts is ended by cleanUp(), also when the
 // process is interrupted or a step throws.
 const childProcess = require('child_process');
 const crypto = require('crypto');
@@ -66,13 +68,17 @@ const contentTypes = {
 
 // Serves the files of `root` (no folders below it) on 127.0.0.1 at a free
 // port; `gzip` compresses every answer as a web server would. Requests for
-// anything else are answered 404 and remembered in `server.missing`.
-function serve(root, { gzip = false, extra = {} } = {}) {
+// anything else, and for the names in `hide` (a host that lost a file), are
+// answered 404 and remembered in `server.missing`; every request is in
+// `server.requested`.
+function serve(root, { gzip = false, extra = {}, hide = [] } = {}) {
   const missing = [];
+  const requested = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    requested.push(name);
     let file = extra[name];
-    if (!file && /^[A-Za-z0-9_.-]+$/.test(name) && !name.startsWith('.')) file = path.join(root, name);
+    if (!file && /^[A-Za-z0-9_.-]+$/.test(name) && !name.startsWith('.') && !hide.includes(name)) file = path.join(root, name);
     let body;
     try {
       body = fs.readFileSync(file);
@@ -107,7 +113,7 @@ function serve(root, { gzip = false, extra = {} } = {}) {
         server.close();
       };
       onCleanUp(close);
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, missing, close });
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, missing, requested, close });
     });
   });
 }
@@ -431,6 +437,7 @@ async function navigate(page, url, timeoutMs = 30000) {
 
 // The value of a page expression (awaited when it is a promise).
 async function evaluate(page, expression) {
+  if (page.evaluate) return page.evaluate(expression);
   const result = await page.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
   if (result.exceptionDetails) {
     throw new Error(`page: ${expression}: ${(result.exceptionDetails.exception || {}).description || result.exceptionDetails.text}`);
@@ -507,7 +514,9 @@ function readPng(bytes) {
 
 // What the page shows now, as the compositor draws it.
 async function screenshot(page) {
-  const { data } = await page.send('Page.captureScreenshot', { format: 'png', captureBeyondViewport: false });
+  const data = page.capturePng
+    ? await page.capturePng()
+    : (await page.send('Page.captureScreenshot', { format: 'png', captureBeyondViewport: false })).data;
   const image = readPng(Buffer.from(data, 'base64'));
   image.png = data;
   return image;
@@ -539,6 +548,8 @@ function median(values) {
 
 module.exports = {
   onCleanUp,
+  connectWebSocket,
+  findOnPath,
   deadline,
   sleep,
   serve,
