@@ -225,13 +225,24 @@ const Table *TableFor(int64_t step, int64_t phases) {
   return slot;
 }
 
+// Eight partial sums in two vectors of four, the width every x86 has, so
+// that the loop is vectorised and kept in registers at every optimisation
+// level (the installed build's -Oz vectorises no plain loop). Each lane
+// adds its products in tap order, and the lanes are summed in one fixed
+// order after.
+using FourLanes = float __attribute__((vector_size(4 * sizeof(float))));
+
 float Dot(const float *weights, const float *samples, int64_t stride) {
-  float lane[Lanes] = {};
+  FourLanes low = {}, high = {};
   for (int64_t t = 0; t < stride; t += Lanes) {
-    for (int64_t k = 0; k < Lanes; ++k) lane[k] += weights[t + k] * samples[t + k];
+    FourLanes w[2], s[2];
+    std::memcpy(w, weights + t, sizeof w);
+    std::memcpy(s, samples + t, sizeof s);
+    low += w[0] * s[0];
+    high += w[1] * s[1];
   }
-  static_assert(Lanes == 8, "the sum of the lanes below");
-  return ((lane[0] + lane[1]) + (lane[2] + lane[3])) + ((lane[4] + lane[5]) + (lane[6] + lane[7]));
+  static_assert(Lanes == 8, "two vectors of four lanes");
+  return ((low[0] + low[1]) + (low[2] + low[3])) + ((high[0] + high[1]) + (high[2] + high[3]));
 }
 
 // The row `fraction` of the way from one row to the next.
