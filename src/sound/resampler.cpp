@@ -136,7 +136,8 @@ Kernel MakeKernel(int64_t step, int64_t phases) {
 // whole source frame: tap t weighs source frame (whole part - reach + t).
 // They are normalised to sum to 1, so a constant passes unchanged. Each
 // step runs over all the row's taps at once: loops without exits or
-// dependencies between taps, which the compiler vectorises.
+// dependencies between taps, which the compiler vectorises where it
+// optimises for speed. A table is built once per rate pair.
 void FillRow(const Kernel &kernel, double phase, const double *sines, const double *cosines, RowScratch &scratch,
              float *weights) {
   const int64_t taps = kernel.stride;
