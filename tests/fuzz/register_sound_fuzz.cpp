@@ -1,8 +1,9 @@
 // RegisterSound with any bytes as the image, on an open service, over a
 // number that holds a short known sound, looping. A registration is all or
 // nothing: the image is held, and the number's sound silenced, or the
-// number goes on as it was. The same bytes under an emptied number are
-// then held exactly when they were under the first. What is held is left
+// number goes on as it was. Only an image whose data comes to no frame at
+// the device's rate empties the number. The same bytes under an emptied
+// number are then held exactly when they were under the first. What is held is left
 // looping, so the audio thread mixes it while the next input is checked
 // and converted. Every start loops, so no channel frees itself between the
 // counts.
@@ -42,6 +43,24 @@ KnownImage MakeImage(int32_t frames) {
   return image;
 }
 
+uint32_t U32(const uint8_t *at) {
+  return at[0] | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
+}
+uint32_t U16(const uint8_t *at) { return at[0] | uint32_t{at[1]} << 8; }
+
+// The header's data size, read where the format chunk's size puts it,
+// comes to no frame at 44100 Hz (rounded to the nearest).
+bool DeclaresNoSound(const uint8_t *data, size_t size) {
+  if (size < 36) return false;
+  const uint64_t body = U32(data + 16);
+  if (28 + body > size) return false;
+  const uint64_t frameBytes = uint64_t{U16(data + 22)} * (U16(data + 34) == 8 ? 1 : 2);
+  const uint64_t rate = U32(data + 24);
+  if (frameBytes == 0 || rate == 0) return false;
+  const uint64_t frames = U32(data + 24 + body) / frameBytes;
+  return (2 * frames * 44100 + rate) / (2 * rate) == 0;
+}
+
 const KnownImage Known = MakeImage(KnownFrames);
 const KnownImage Empty = MakeImage(0);
 
@@ -65,6 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const int32_t fuzzedPlays = BusySoundChannels();
   // Refused: the known sound is still held (and was still playing).
   FUZZ_CHECK(fuzzedPlays == 1 || !refused);
+  // Held, and nothing plays: the image holds no sound.
+  FUZZ_CHECK(refused || fuzzedPlays == 1 || DeclaresNoSound(data, size));
 
   RegisterSound(FreshSound, Empty.bytes, Empty.length);
   RegisterSound(FreshSound, data, length);
