@@ -236,11 +236,13 @@ using FourLanes = float __attribute__((vector_size(4 * sizeof(float))));
 float Dot(const float *weights, const float *samples, int64_t stride) {
   FourLanes low = {}, high = {};
   for (int64_t t = 0; t < stride; t += Lanes) {
-    FourLanes w[2], s[2];
-    std::memcpy(w, weights + t, sizeof w);
-    std::memcpy(s, samples + t, sizeof s);
-    low += w[0] * s[0];
-    high += w[1] * s[1];
+    FourLanes w0, w1, s0, s1;
+    std::memcpy(&w0, weights + t, sizeof w0);
+    std::memcpy(&w1, weights + t + 4, sizeof w1);
+    std::memcpy(&s0, samples + t, sizeof s0);
+    std::memcpy(&s1, samples + t + 4, sizeof s1);
+    low += w0 * s0;
+    high += w1 * s1;
   }
   static_assert(Lanes == 8, "two vectors of four lanes");
   return ((low[0] + low[1]) + (low[2] + low[3])) + ((high[0] + high[1]) + (high[2] + high[3]));
