@@ -14,7 +14,6 @@
 #include "fuzz_check.h"
 #include "sound/sound_service.h"
 #include "sound_service_setup.h"
-#include "tests/support/sound_service_hooks.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "sound/preset.h"
 #include "sound/render_sound.h"
 #include "sound/sound_service.h"
-#include "tests/support/sound_service_hooks.h"
 #include "sound/synth.h"
 #include "sound_service_setup.h"
 
