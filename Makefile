@@ -102,9 +102,9 @@ unit-asan:
 # The sound tests once more under ThreadSanitizer, in a clang build of their
 # own (clang-14 and its runtimes come with the fuzz packages): the caller's
 # thread against SDL's audio thread, whose mixing callback reads the
-# channels and sounds that starts, silences and registrations change. Only the
-# sound test program is built, so only its tests carry the unit label here,
-# and only its whole shuffled run is there to run.
+# channels and sounds that starts, silences and registrations change. Only
+# the sound test program is built, so only its tests carry the unit label
+# here, and only its whole shuffled run is there to run.
 TSAN_BUILD ?= build-tsan
 
 .PHONY: sound-tsan clean-tsan
