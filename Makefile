@@ -157,9 +157,10 @@ unit-asan:
 
 # The sound tests once more under ThreadSanitizer, in a clang build of their
 # own (clang-14 and its runtimes come with the fuzz packages): the caller's
-# thread against the service's converter and SDL's audio thread. Only the
-# sound test program is built, so only its tests carry the unit label here,
-# and only its whole shuffled run is there to run.
+# thread against SDL's audio thread, whose mixing callback reads the
+# channels and sounds that starts, silences and registrations change. Only
+# the sound test program is built, so only its tests carry the unit label
+# here, and only its whole shuffled run is there to run.
 sound-tsan:
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(TSAN_BUILD) -DZORVANTIKE_TESTS=ON -DZORVANTIKE_WERROR=ON -DZORVANTIKE_TSAN=ON
 	cmake --build $(TSAN_BUILD) --target sound_tests -j $(JOBS)

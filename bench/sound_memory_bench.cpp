@@ -1,6 +1,6 @@
 // The memory a registration takes at its peak, on SDL's dummy driver: the
 // process's resident high-water mark (VmHWM) is reset before each call and
-// read once the conversion is installed. A large image is held by the
+// read once the registration has returned. A large image is held by the
 // caller throughout, so the figures count it as the game would: "peak_MB"
 // is the whole process at its peak, "over_image" that peak less what the
 // process held before the call, in units of the image's size. Memory, not
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "sound/sound_service.h"
+#include "tests/support/sound_service_hooks.h"
 
 namespace {
 
@@ -76,11 +77,10 @@ void BM_RegisterLargeImagePeak(benchmark::State &state) {
     }
     const int64_t before = StatusKb("VmRSS:");
     RegisterSound(1, image.data(), static_cast<int32_t>(image.size()));
-    StartSound(1, SoundFlagLoop);  // waits for the conversion; held or not
+    StartSound(1, SoundFlagLoop);  // plays only if the image is held
     const int32_t held = BusySoundChannels();
     const int64_t peak = StatusKb("VmHWM:");
     RegisterSound(1, empty.data(), static_cast<int32_t>(empty.size()));
-    BusySoundChannels();
     if (held != 1) {
       state.SkipWithError("the image was not held");
       break;

@@ -1,12 +1,8 @@
 // The synthesizer at start-up: the ten game sounds rendered into their
 // images, alone and with the registration that converts them for the device;
 // the conversion alone, and the registration of the costliest valid images.
-// The service converts on a worker thread: the registration rows wait for it
-// at the end of each iteration, so that they hold the whole conversion, and
-// the "caller's share" rows time only what the registering thread spends.
-// Those rows count wall time: the caller's processor time leaves the
-// worker's out. A caller's share row runs a fixed count of iterations, each
-// with an untimed wait of about the whole conversion.
+// A registration converts on the caller's thread, so each row holds all of
+// its work.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,6 +14,7 @@
 #include "sound/render_sound.h"
 #include "sound/resampler.h"
 #include "sound/sound_service.h"
+#include "tests/support/sound_service_hooks.h"
 #include "sound/synth.h"
 
 namespace {
@@ -65,25 +62,6 @@ void BM_RenderOneSound(benchmark::State &state) {
 }
 BENCHMARK(BM_RenderOneSound)->DenseRange(1, GameSoundCount)->Unit(benchmark::kMicrosecond);
 
-// Every queued conversion installed: the service waits for them before it
-// counts its channels.
-void WaitForConversions() { benchmark::DoNotOptimize(BusySoundChannels()); }
-
-// Outside the timing: the conversions still queued when the caller is done.
-void WaitUntimed(benchmark::State &state) {
-  state.PauseTiming();
-  WaitForConversions();
-  state.ResumeTiming();
-}
-
-// The conversions still queued, timed or not.
-void AfterRegistering(benchmark::State &state, bool conversionsLeft) {
-  if (conversionsLeft)
-    WaitForConversions();
-  else
-    WaitUntimed(state);
-}
-
 bool OpenOnDummyDriver(benchmark::State &state) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (OpenSoundService() == 1) return true;
@@ -91,24 +69,13 @@ bool OpenOnDummyDriver(benchmark::State &state) {
   return false;
 }
 
-// The start-up step, render and register, on SDL's dummy driver: with the
-// conversions it leaves queued, or as the caller sees it, without them.
-void RenderAndRegister(benchmark::State &state, bool conversionsLeft) {
+// The start-up step, render and register, on SDL's dummy driver.
+void BM_RenderAndRegisterTenSounds(benchmark::State &state) {
   if (!OpenOnDummyDriver(state)) return;
-  for (auto _ : state) {
-    RenderGameSounds();
-    AfterRegistering(state, conversionsLeft);
-  }
+  for (auto _ : state) RenderGameSounds();
   CloseSoundService();
 }
-
-void BM_RenderAndRegisterTenSounds(benchmark::State &state) { RenderAndRegister(state, true); }
 BENCHMARK(BM_RenderAndRegisterTenSounds)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same step as the game's main thread sees it: the conversions that are
-// still going on when the last sound is registered are not counted.
-void BM_RenderAndRegisterTenSoundsCallerShare(benchmark::State &state) { RenderAndRegister(state, false); }
-BENCHMARK(BM_RenderAndRegisterTenSoundsCallerShare)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The ten images as the start-up makes them, rendered once.
 std::vector<std::vector<uint8_t>> TenImages() {
@@ -153,26 +120,18 @@ void BM_ResampleTenSounds(benchmark::State &state) {
 }
 BENCHMARK(BM_ResampleTenSounds)->Unit(benchmark::kMillisecond);
 
-// Registration alone of the ten rendered images, with the conversions it
-// leaves queued or, as the caller sees it, the checks, the copies and the
-// queueing only.
-void RegisterTenImages(benchmark::State &state, bool conversionsLeft) {
+// Registration alone of the ten rendered images: checks and conversions.
+void BM_RegisterTenSounds(benchmark::State &state) {
   if (!OpenOnDummyDriver(state)) return;
   const std::vector<std::vector<uint8_t>> images = TenImages();
   for (auto _ : state) {
     for (size_t k = 0; k < images.size(); ++k) {
       RegisterSound(GameSoundRenderOrder[k], images[k].data(), static_cast<int32_t>(images[k].size()));
     }
-    AfterRegistering(state, conversionsLeft);
   }
   CloseSoundService();
 }
-
-void BM_RegisterTenSounds(benchmark::State &state) { RegisterTenImages(state, true); }
 BENCHMARK(BM_RegisterTenSounds)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_RegisterTenSoundsCallerShare(benchmark::State &state) { RegisterTenImages(state, false); }
-BENCHMARK(BM_RegisterTenSoundsCallerShare)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(100);
 
 // A 16-bit mono image of `frames` frames of a tone at `rate`.
 std::vector<uint8_t> ToneImage(int32_t rate, int64_t frames) {
@@ -195,10 +154,7 @@ std::vector<uint8_t> ToneImage(int32_t rate, int64_t frames) {
 void BM_RegisterLongestImage(benchmark::State &state) {
   if (!OpenOnDummyDriver(state)) return;
   const std::vector<uint8_t> image = ToneImage(static_cast<int32_t>(state.range(0)), MaxSoundSamples);
-  for (auto _ : state) {
-    RegisterSound(1, image.data(), static_cast<int32_t>(image.size()));
-    WaitForConversions();
-  }
+  for (auto _ : state) RegisterSound(1, image.data(), static_cast<int32_t>(image.size()));
   StartSound(1, SoundFlagLoop);
   if (BusySoundChannels() != 1) state.SkipWithError("the image was not held");
   CloseSoundService();

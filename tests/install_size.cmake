@@ -10,17 +10,18 @@
 #
 # The budget per machine, measured with the installed build's flags
 # (hardened: stack protector, _FORTIFY_SOURCE=3, PIE, full RELRO, bind-now).
-# x86-64, 52 KB: 43112 + 9432 = 52544 bytes; the game's code segment is
-# 35168 bytes with 3928 left before its next page, the library's 7200 with
-# 312 left. 32-bit x86, 56 KB: 46464 + 9204 = 55668 bytes; the game's code
-# segment is 40420 bytes with 3592 left (504 past its last page boundary:
-# that much less and it would fit 52 KB too), the library's 7220 with 600
-# left. Every file grows in whole pages: full RELRO ends the read-only part
-# of the data on a page boundary, so the code segment can grow only into
-# the padding before the data, and one byte more moves the data a page on
-# (the report shows that padding per file).
-set(ZORVANTIKE_SIZE_BUDGET_x86_64 53248)
-set(ZORVANTIKE_SIZE_BUDGET_i386 57344)
+# x86-64, 48 KB: 39016 + 9432 = 48448 bytes; the game's code segment is
+# 32992 bytes with 2056 left before its next page, the library's 7200 with
+# 312 left. 32-bit x86, 52 KB: 42368 + 9204 = 51572 bytes; the game's code
+# segment is 37524 bytes with 2420 left, the library's 7220 with 600 left.
+# The Debian packages' files are a little larger (48912 and 51960 bytes):
+# their debug links.
+# Every file grows in whole pages: full RELRO ends the read-only part of
+# the data on a page boundary, so the code segment can grow only into the
+# padding before the data, and one byte more moves the data a page on (the
+# report shows that padding per file).
+set(ZORVANTIKE_SIZE_BUDGET_x86_64 49152)
+set(ZORVANTIKE_SIZE_BUDGET_i386 53248)
 set(page 4096)
 
 if(DEFINED PACKAGE_ROOT)

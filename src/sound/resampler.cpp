@@ -136,7 +136,8 @@ Kernel MakeKernel(int64_t step, int64_t phases) {
 // whole source frame: tap t weighs source frame (whole part - reach + t).
 // They are normalised to sum to 1, so a constant passes unchanged. Each
 // step runs over all the row's taps at once: loops without exits or
-// dependencies between taps, which the compiler vectorises.
+// dependencies between taps, which the compiler vectorises where it
+// optimises for speed. A table is built once per rate pair.
 void FillRow(const Kernel &kernel, double phase, const double *sines, const double *cosines, RowScratch &scratch,
              float *weights) {
   const int64_t taps = kernel.stride;
@@ -225,13 +226,26 @@ const Table *TableFor(int64_t step, int64_t phases) {
   return slot;
 }
 
+// Eight partial sums in two vectors of four, the width every x86 has, so
+// that the loop is vectorised and kept in registers at every optimisation
+// level (the installed build's -Oz vectorises no plain loop). Each lane
+// adds its products in tap order, and the lanes are summed in one fixed
+// order after.
+using FourLanes = float __attribute__((vector_size(4 * sizeof(float))));
+
 float Dot(const float *weights, const float *samples, int64_t stride) {
-  float lane[Lanes] = {};
+  FourLanes low = {}, high = {};
   for (int64_t t = 0; t < stride; t += Lanes) {
-    for (int64_t k = 0; k < Lanes; ++k) lane[k] += weights[t + k] * samples[t + k];
+    FourLanes w0, w1, s0, s1;
+    std::memcpy(&w0, weights + t, sizeof w0);
+    std::memcpy(&w1, weights + t + 4, sizeof w1);
+    std::memcpy(&s0, samples + t, sizeof s0);
+    std::memcpy(&s1, samples + t + 4, sizeof s1);
+    low += w0 * s0;
+    high += w1 * s1;
   }
-  static_assert(Lanes == 8, "the sum of the lanes below");
-  return ((lane[0] + lane[1]) + (lane[2] + lane[3])) + ((lane[4] + lane[5]) + (lane[6] + lane[7]));
+  static_assert(Lanes == 8, "two vectors of four lanes");
+  return ((low[0] + low[1]) + (low[2] + low[3])) + ((high[0] + high[1]) + (high[2] + high[3]));
 }
 
 // The row `fraction` of the way from one row to the next.

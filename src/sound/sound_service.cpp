@@ -1,24 +1,15 @@
 // The mixer: sounds held by number, converted once to the device's format,
-// and 32 channels that SDL's audio thread mixes. The main thread changes
-// channels and held sounds only under SDL's audio lock, so the callback
-// always sees a consistent table.
-//
-// Converting takes the game's start-up about a millisecond a sound, so a
-// worker thread of the service does it: RegisterSound checks the image,
-// silences and releases what the number held, copies the data and queues
-// it. The worker only converts; the main thread installs what it has
-// converted, in the order registered, before any call whose outcome could
-// show the difference (and at Close). So every caller sees registration as
-// if it had been done on the spot, and the worker never needs the audio
-// lock, which a caller may hold around StartSound. Large images, and every
-// image when the worker could not start, are converted on the caller's
-// thread instead, straight from the caller's image.
+// and 32 channels that SDL's audio thread mixes. Everything else runs on
+// the caller's thread: a registration checks the image, converts it and
+// only then takes SDL's audio lock, for as long as it takes to silence the
+// number's channels and put the new sound in place of the old one. Starts
+// and silences change channels under the same lock, so the callback always
+// sees a consistent table.
 #include "sound/sound_service.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -42,12 +33,6 @@ constexpr int64_t MaxSoundBytes = int64_t{1} << 28;  // about 25 minutes at the 
 // Multiply-adds of the rate conversion, about a second on one core: the
 // longest image the renderer makes (383977 frames) fits at every rate.
 constexpr int64_t MaxResampleWork = int64_t{1} << 32;
-// Images with more data than this are converted on the caller's thread
-// before RegisterSound returns, so that the service never holds a copy of
-// more than this: a copy would cost as much again as the image. The
-// renderer's images are at most 768000 bytes, so every game sound goes to
-// the worker.
-constexpr int64_t MaxCopiedBytes = int64_t{1} << 20;
 
 struct HeldSound {
   uint8_t *bytes;   // in the device's format; malloc'd, so nothing runs at exit
@@ -66,8 +51,10 @@ HeldSound Sounds[SoundNumberCount];
 Channel Channels[SoundChannelCount];
 SDL_AudioSpec Device;            // the format the device was opened with
 int32_t ServiceOpen = 0;
-SoundStartWatcher StartWatcher = nullptr;
 int32_t AudioStartedHere = 0;    // the audio subsystem is ours to quit
+// Told of every start, open or closed, before it plays anything: how the
+// tests record what the game plays. The game sets none.
+void (*StartWatcher)(int32_t number, int32_t flags) = nullptr;
 
 // Mixes one channel's next `length` bytes; a looped sound wraps as often as
 // the buffer needs, a finished one frees its channel.
@@ -320,107 +307,6 @@ bool ConversionWithinLimits(const WaveData &wave) {
   return largest <= MaxSoundBytes && work <= MaxResampleWork;
 }
 
-// Whether SDL can do the channel step of the conversion, from the header
-// alone, so that a layout it refuses leaves the number as it was. (8 to 16
-// bits at one layout and rate every SDL does.) The game's layouts need no
-// SDL at all.
-bool ConversionBuilds(const WaveData &wave) {
-  Pcm none = {nullptr, 0};
-  return ConvertChannels(none, wave.channels, Device.format, Device.channels, Device.freq);
-}
-
-// A registration on its way to being held. A number has at most one at a
-// time: registering it again first installs the one before.
-struct Job {
-  WaveData wave;      // its data is the service's own copy, malloc'd, on the worker
-  uint8_t *bytes;     // the sound in the device's format, when converted
-  int64_t size;
-  int32_t converted;
-};
-
-// The worker takes the jobs in the order of their tickets and posts
-// JobConverted once for each; the main thread waits once for each before it
-// installs it, in the same order. Main writes the jobs, the order, the
-// pending marks and IssuedCount; the worker writes its job's result and
-// ConvertedCount. The counts only ever meet in tests of equality and are
-// taken modulo 256, which divides 2^32: at most 256 jobs wait at a time,
-// one a number, so the counts may wrap around without being confused.
-Job Jobs[SoundNumberCount];
-uint8_t JobOrder[SoundNumberCount];    // the number of each ticket, modulo 256
-uint8_t JobPending[SoundNumberCount];  // 1: the number's job is not installed yet
-std::atomic<uint32_t> IssuedCount{0};
-uint32_t ConvertedCount = 0;
-uint32_t InstalledCount = 0;
-SDL_Thread *Worker = nullptr;         // none: convert on the caller's thread
-SDL_sem *WorkPosted = nullptr;        // one post a job, one more to stop
-SDL_sem *JobConverted = nullptr;      // made once, kept for the process's life
-
-void Convert(Job &job) { job.converted = ConvertToHeld(job.wave, job.bytes, job.size); }
-
-// The worker converts the jobs until it is woken with none left, which
-// only the close does, and lets go of each copy once converted. While it
-// waits for work with every job converted, nothing of it runs: then, and
-// only then, the main thread may use the resampler.
-int Work(void *) {
-  for (;;) {
-    SDL_SemWait(WorkPosted);
-    if (ConvertedCount == IssuedCount.load(std::memory_order_acquire)) return 0;
-    Job &job = Jobs[JobOrder[ConvertedCount % SoundNumberCount]];
-    Convert(job);
-    std::free(const_cast<uint8_t *>(job.wave.data));
-    ++ConvertedCount;
-    SDL_SemPost(JobConverted);
-  }
-}
-
-// Installs the jobs up to the one of `number` (every job for -1), oldest
-// first, each once the worker has converted it. A conversion that failed
-// leaves its number empty: what it held went at the registration. The
-// audio lock is taken only to install: the callback goes on mixing while
-// the worker converts.
-void Settle(int32_t number) {
-  while (number < 0 ? InstalledCount != IssuedCount.load(std::memory_order_relaxed) : JobPending[number] != 0) {
-    SDL_SemWait(JobConverted);
-    int32_t held = JobOrder[InstalledCount++ % SoundNumberCount];
-    JobPending[held] = 0;
-    if (Jobs[held].converted) Hold(held, Jobs[held].bytes, Jobs[held].size);
-  }
-}
-
-// The browser runs a program on one thread (its SDL cannot start another),
-// so there registration converts on the caller.
-#ifdef __EMSCRIPTEN__
-constexpr bool WorkerThreads = false;
-#else
-constexpr bool WorkerThreads = true;
-#endif
-
-// On this thread, from the caller's image, once the worker is idle: the
-// number keeps what it held until the new sound is converted, and keeps it
-// if the conversion fails.
-void ConvertHere(int32_t number, const WaveData &wave) {
-  Settle(-1);
-  Job job = {wave, nullptr, 0, 0};
-  Convert(job);
-  if (job.converted) Hold(number, job.bytes, job.size);
-}
-
-void StartWorker() {
-  if (!WorkerThreads) return;
-  if (WorkPosted == nullptr) WorkPosted = SDL_CreateSemaphore(0);
-  if (JobConverted == nullptr) JobConverted = SDL_CreateSemaphore(0);
-  if (WorkPosted != nullptr && JobConverted != nullptr) Worker = SDL_CreateThread(Work, nullptr);
-}
-
-// The worker finishes the jobs and ends; what it converted is installed.
-void StopWorker() {
-  if (Worker == nullptr) return;
-  SDL_SemPost(WorkPosted);
-  SDL_WaitThread(Worker, nullptr);
-  Worker = nullptr;
-  Settle(-1);
-}
-
 }  // namespace
 
 int32_t OpenSoundService() {
@@ -451,7 +337,6 @@ int32_t OpenSoundService() {
   SDL_UnlockAudio();
   AudioStartedHere = startHere;
   ServiceOpen = 1;
-  StartWorker();
   SDL_PauseAudio(0);
   return 1;
 }
@@ -459,36 +344,17 @@ int32_t OpenSoundService() {
 void RegisterSound(int32_t number, const uint8_t *image, int32_t length) {
   if (!ServiceOpen || !ValidNumber(number) || image == nullptr) return;
   WaveData wave;
-  if (!ReadWave(image, length, wave) || !ConversionWithinLimits(wave) || !ConversionBuilds(wave)) return;
-  if (Worker == nullptr || wave.size > MaxCopiedBytes) {
-    ConvertHere(number, wave);
-    return;
-  }
-  // An earlier registration of the number goes in first, so that its job
-  // is free again.
-  Settle(number);
-  // A copy of the data: the caller may free the image on return.
-  uint8_t *data = Allocate(wave.size);
-  if (data == nullptr) return;  // out of memory: not held, as a conversion that fails
-  std::memcpy(data, wave.data, static_cast<size_t>(wave.size));
-  // What the number held stops now, not when its successor is installed.
-  Hold(number, nullptr, 0);
-  Job &job = Jobs[number];
-  job.wave = wave;
-  job.wave.data = data;
-  uint32_t ticket = IssuedCount.load(std::memory_order_relaxed);
-  JobOrder[ticket % SoundNumberCount] = static_cast<uint8_t>(number);
-  JobPending[number] = 1;
-  IssuedCount.store(ticket + 1, std::memory_order_release);
-  SDL_SemPost(WorkPosted);
+  if (!ReadWave(image, length, wave) || !ConversionWithinLimits(wave)) return;
+  uint8_t *bytes = nullptr;
+  int64_t size = 0;
+  // A conversion that fails (SDL refuses the layout, memory runs out)
+  // leaves the number as it was, still playing.
+  if (ConvertToHeld(wave, bytes, size)) Hold(number, bytes, size);
 }
 
 void StartSound(int32_t number, int32_t flags) {
   if (StartWatcher) StartWatcher(number, flags);
   if (!ServiceOpen || !ValidNumber(number)) return;
-  // Every registration first: each frees the channels of its number, and
-  // this start may need one of them.
-  Settle(-1);
   SDL_LockAudio();
   if (Sounds[number].length > 0) {
     if ((flags & SoundFlagOverlap) == 0) StopChannels(number);
@@ -501,17 +367,8 @@ void StartSound(int32_t number, int32_t flags) {
   SDL_UnlockAudio();
 }
 
-void WatchSoundStarts(SoundStartWatcher watcher) { StartWatcher = watcher; }
-
-void SetSoundJobCount(uint32_t count) {
-  if (ServiceOpen) return;
-  IssuedCount.store(count, std::memory_order_relaxed);
-  ConvertedCount = InstalledCount = count;
-}
-
 void SilenceSound(int32_t number) {
   if (!ServiceOpen || !ValidNumber(number)) return;
-  Settle(number);
   SDL_LockAudio();
   StopChannels(number);
   SDL_UnlockAudio();
@@ -519,7 +376,6 @@ void SilenceSound(int32_t number) {
 
 void CloseSoundService() {
   if (!ServiceOpen) return;
-  StopWorker();
   SDL_LockAudio();
   std::memset(Channels, 0, sizeof Channels);
   SDL_UnlockAudio();
@@ -534,9 +390,12 @@ void CloseSoundService() {
   ServiceOpen = 0;
 }
 
+// The tests' hooks, declared in a header of theirs (the game calls
+// neither, so its link drops them).
+void WatchSoundStarts(void (*watcher)(int32_t number, int32_t flags)) { StartWatcher = watcher; }
+
 int32_t BusySoundChannels() {
   if (!ServiceOpen) return 0;
-  Settle(-1);
   SDL_LockAudio();
   int32_t busy = 0;
   for (const Channel &channel : Channels) busy += channel.busy;

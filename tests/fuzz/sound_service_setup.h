@@ -1,6 +1,7 @@
 // The sound service opened once per fuzz process on SDL's dummy audio
 // driver (no sound card needed), and closed again before the process ends
-// so that the audio thread is gone when the libraries' destructors run.
+// so that the audio thread is gone when the libraries' destructors run;
+// with the tests' view of its channels.
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 
 #include "sound/sound_service.h"
+#include "tests/support/sound_service_hooks.h"
 
 inline void OpenDummySoundService() {
   setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -11,6 +11,7 @@
 #include "game/startup.h"
 #include "sound/render_sound.h"
 #include "sound/sound_service.h"
+#include "support/sound_service_hooks.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "support/disk_capture.h"
 #include "sound/render_sound.h"
 #include "sound/sound_service.h"
+#include "support/sound_service_hooks.h"
 
 namespace {
 
@@ -220,8 +221,7 @@ TEST_F(UpgradeLoopCaptureTest, SoundEightPlaysPastItsLengthUntilTheScreenCloses)
   ASSERT_GT(length, 44100 * 36 / 10);
 
   NewGame();
-  // Counted from the start of the sound: until then the service may still
-  // be converting it (for long under the sanitizers), with the device silent.
+  // Counted from the start of the sound.
   ASSERT_TRUE(BeginLevel());
   const int64_t before = CapturedFrames();
   // Two whole plays and some: the screen runs on meanwhile, a frame a

@@ -27,6 +27,7 @@
 #include "gfx/font.h"
 #include "gfx/textures.h"
 #include "sound/sound_service.h"
+#include "support/sound_service_hooks.h"
 #include "support/golden.h"
 
 namespace {

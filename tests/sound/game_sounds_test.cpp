@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sound/sound_service.h"
+#include "support/sound_service_hooks.h"
 #include "support/disk_capture.h"
 #include "synth_fixture.h"
 

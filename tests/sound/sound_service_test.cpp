@@ -11,20 +11,18 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "support/sound_service_hooks.h"
 
 // The sanitizers reserve address space of their own, so a test that caps
 // it runs only in plain builds. Clang tells of them by __has_feature, gcc
@@ -412,36 +410,30 @@ TEST_F(SoundLifecycleTest, ClosesCleanlyAfterSdlQuit) {
   EXPECT_EQ(1, OpenSoundService());
 }
 
-// About ten seconds at 8000 Hz: its conversion keeps the worker busy for a
-// while, so that what is registered after it waits in the queue.
-std::vector<uint8_t> SlowImage() { return ToneImage(8000, 80000); }
-
-// Closing with conversions still queued converts or drops them, releases
-// everything (the leak checker of the sanitizer build sees the rest) and
-// leaves the service ready to open again and work.
-TEST_F(SoundLifecycleTest, CloseWithConversionsQueuedReleasesThemAndReopens) {
+// Closing releases every number, whatever it held, and leaves the service
+// ready to open again and work.
+TEST_F(SoundLifecycleTest, CloseReleasesEveryNumberAndReopens) {
   ASSERT_EQ(1, OpenSoundService());
-  const std::vector<uint8_t> slow = SlowImage();
-  for (int32_t number = 1; number <= 4; ++number) Register(number, slow);
-  Register(1, ToneImage());
+  for (int32_t number = 1; number <= 4; ++number) Register(number, ToneImage(8000, 8000));
+  StartSound(1, Loop);
   CloseSoundService();
   EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO));
   ASSERT_EQ(1, OpenSoundService());
   for (int32_t number = 1; number <= 4; ++number) StartSound(number, Loop);
   EXPECT_EQ(0, BusySoundChannels()) << "a sound outlived the close";
-  Register(2, slow);
+  Register(2, ToneImage(8000, 8000));
   Register(3, ToneImage());
   StartSound(2, Loop);
   StartSound(3, Loop);
   EXPECT_EQ(2, BusySoundChannels());
 }
 
-// --- Conversions that fail, and counts that turn ------------------------
+// --- Conversions that fail ------------------------------------------------
 
 #ifndef ZV_SANITIZED
 // In a child process whose address space is capped just above what it
-// uses: the image and its copy fit, what it becomes at the device's format
-// (over 64 MB) does not. Number 1 holds a short sound (23 ms) before, and
+// uses: the image fits, what it becomes at the device's format (over 64
+// MB) does not. Number 1 holds a short sound (23 ms) before, and
 // the image is registered under it, then started once and, 300 ms later,
 // started looped. The exit code is what plays after the first start (1:
 // the image, still playing) plus twice what plays after the second (1:
@@ -452,7 +444,6 @@ int32_t HeldAfterRegisteringUnderACap(int64_t frames, bool cap) {
     if (OpenSoundService() != 1) _exit(10);
     const std::vector<uint8_t> large = ToneImage(1000, frames);
     Register(1, ToneImage());  // 1000 frames, 23 ms
-    BusySoundChannels();       // installed before the cap
     if (cap) {
       std::ifstream status("/proc/self/statm");
       long pages = 0;
@@ -473,90 +464,16 @@ int32_t HeldAfterRegisteringUnderACap(int64_t frames, bool cap) {
   return WEXITSTATUS(status);
 }
 
-// 1.2 MB of data, past what the service copies: converted on the caller's
-// thread, which finds out before the number lets go of its sound (106 MB at
-// the device's format).
+// The image fits, what it becomes at the device's format does not: 0.9 MB
+// and 1.2 MB of data at 1000 Hz are 79 and 106 MB at 44100 Hz stereo. The
+// conversion finds out before the number lets go of its sound.
 TEST_F(SoundLifecycleTest, AConversionThatFailsLeavesTheNumberAsItWas) {
-  EXPECT_EQ(3, HeldAfterRegisteringUnderACap(600000, false)) << "the large image plays for minutes";
-  EXPECT_EQ(2, HeldAfterRegisteringUnderACap(600000, true)) << "the short sound, ended and held";
-}
-
-// 0.9 MB, copied and converted on the worker (79 MB at the device's
-// format): the number's sound went when it was registered, so it is empty.
-TEST_F(SoundLifecycleTest, AConversionThatFailsOnTheWorkerLeavesTheNumberEmpty) {
-  EXPECT_EQ(3, HeldAfterRegisteringUnderACap(450000, false)) << "the image plays for minutes";
-  EXPECT_EQ(0, HeldAfterRegisteringUnderACap(450000, true)) << "nothing held";
+  for (int64_t frames : {450000, 600000}) {
+    EXPECT_EQ(3, HeldAfterRegisteringUnderACap(frames, false)) << frames << " frames play for minutes";
+    EXPECT_EQ(2, HeldAfterRegisteringUnderACap(frames, true)) << frames << " frames: the short sound, ended and held";
+  }
 }
 #endif
-
-// Ends the test program when a scope lasts longer than it may: a wait of
-// the service that never ends would otherwise hold the suite until its
-// timeout.
-class Watchdog {
- public:
-  explicit Watchdog(int seconds)
-      : thread_([this, seconds] {
-          std::unique_lock<std::mutex> lock(mutex_);
-          if (!ended_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
-            std::fprintf(stderr, "the service still waits after %d s\n", seconds);
-            std::abort();
-          }
-        }) {}
-  ~Watchdog() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      done_ = true;
-    }
-    ended_.notify_one();
-    thread_.join();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable ended_;
-  bool done_ = false;
-  std::thread thread_;
-};
-
-class JobCountTest : public SoundLifecycleTest, public testing::WithParamInterface<uint32_t> {
- protected:
-  void TearDown() override {
-    CloseSoundService();
-    SetSoundJobCount(0);
-  }
-};
-
-// The service's count of registrations starts a few short of 2^31 and of
-// 2^32, or just past 2^31, and the registrations run across the turn, with
-// jobs queued behind a slow one while it happens; numbers never registered
-// are silenced on both sides of it.
-TEST_P(JobCountTest, RegistrationsGoOnAcrossTheTurnOfTheCount) {
-  Watchdog watchdog(60);
-  SetSoundJobCount(GetParam());
-  ASSERT_EQ(1, OpenSoundService());
-  SilenceSound(255);
-  Register(1, ToneImage());
-  StartSound(1, Loop);
-  EXPECT_EQ(1, BusySoundChannels());
-  Register(5, SlowImage());
-  for (int32_t number = 2; number <= 4; ++number) Register(number, ToneImage());
-  SilenceSound(200);
-  StartSound(3, Loop);
-  EXPECT_EQ(2, BusySoundChannels());
-  Register(1, ToneImage(22050));  // silences the sound 1 that plays
-  SilenceSound(254);
-  EXPECT_EQ(1, BusySoundChannels());
-  for (int32_t number = 1; number <= 5; ++number) StartSound(number, Loop);
-  EXPECT_EQ(5, BusySoundChannels());
-}
-
-INSTANTIATE_TEST_SUITE_P(Starts, JobCountTest,
-                         testing::Values(0x7FFFFFFDu, 0x80000001u, 0xFFFFFFFDu, 0xFFFFFFFFu),
-                         [](const testing::TestParamInfo<uint32_t> &info) {
-                           char name[16];
-                           std::snprintf(name, sizeof name, "From%08X", info.param);
-                           return std::string(name);
-                         });
 
 // --- What the device plays, through the disk driver ------------------------
 
@@ -746,27 +663,25 @@ std::vector<int16_t> Ramp(int64_t frames, int32_t slope) {
   return ramp;
 }
 
-struct QueuedRow {
+struct RegisteredRow {
   const char *name;
   std::vector<std::vector<int16_t>> registered;  // under number 1, in order, right before the start
 };
 
-const QueuedRow QueuedRows[] = {
+const RegisteredRow RegisteredRows[] = {
     {"OneSound", {Ramp(5000, 3)}},
     {"LatestOfThree", {Ramp(3000, 1), Ramp(4000, 7), Ramp(5000, 3)}},
 };
 
-void PrintTo(const QueuedRow &row, std::ostream *out) { *out << row.name; }
+void PrintTo(const RegisteredRow &row, std::ostream *out) { *out << row.name; }
 
-class QueuedCaptureTest : public SoundCaptureTest, public testing::WithParamInterface<QueuedRow> {};
+class RegisteredCaptureTest : public SoundCaptureTest, public testing::WithParamInterface<RegisteredRow> {};
 
-// Number 1 already holds a sound, and a long conversion of number 5 is
-// queued first; a start right after the registrations plays the latest of
-// them exactly, from its first frame, and nothing of the others.
-TEST_P(QueuedCaptureTest, StartRightAfterRegisteringPlaysTheLatestSound) {
+// Number 1 already holds a sound; a start right after registering it
+// again, once or several times, plays the latest sound exactly, from its
+// first frame, and nothing of the others.
+TEST_P(RegisteredCaptureTest, StartRightAfterRegisteringPlaysTheLatestSound) {
   Register(1, WaveImage(DeviceRate, 1, 16, Ramp(6000, 5)));
-  EXPECT_EQ(0, BusySoundChannels());
-  Register(5, SlowImage());
   for (const std::vector<int16_t> &sound : GetParam().registered) Register(1, WaveImage(DeviceRate, 1, 16, sound));
   StartSound(1, 0);
   WaitUntilQuiet();
@@ -783,8 +698,8 @@ TEST_P(QueuedCaptureTest, StartRightAfterRegisteringPlaysTheLatestSound) {
   EXPECT_EQ(0, wrong);
 }
 
-INSTANTIATE_TEST_SUITE_P(Queue, QueuedCaptureTest, testing::ValuesIn(QueuedRows),
-                         [](const testing::TestParamInfo<QueuedRow> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Registrations, RegisteredCaptureTest, testing::ValuesIn(RegisteredRows),
+                         [](const testing::TestParamInfo<RegisteredRow> &info) { return info.param.name; });
 
 struct ReplaceRow {
   const char *name;
@@ -793,8 +708,8 @@ struct ReplaceRow {
 };
 
 const ReplaceRow ReplaceRows[] = {
-    {"ConvertedOnTheWorker", [] { return ToneImage(22050, 20000); }, true},
-    {"ConvertedHere", [] { return ToneImage(DeviceRate, 600000); }, true},  // 1.2 MB, not copied
+    {"Resampled", [] { return ToneImage(22050, 20000); }, true},
+    {"LongAtTheDeviceRate", [] { return ToneImage(DeviceRate, 600000); }, true},  // 1.2 MB
     {"Refused", [] {
        std::vector<uint8_t> image = ToneImage();
        image[8] = 'A';

@@ -4,6 +4,7 @@
 
 #include "sound/sound_ids.h"
 #include "sound/sound_service.h"
+#include "support/sound_service_hooks.h"
 #include "world_fixture.h"
 
 namespace {
