@@ -1,11 +1,16 @@
-# The browser build: the game compiled to WebAssembly with emscripten's
-# built-in SDL 1, drawing through WebGL. Included by the top CMakeLists.txt
-# when the toolchain is emscripten's; it builds the game alone (no tools or
-# installation) into zorvantike.js and zorvantike.wasm beside the page
-# web/index.html.
+# The browser build: the game compiled to WebAssembly with emscripten,
+# drawing through WebGL, on a platform layer of its own in web/ (the SDL 1.2
+# calls the game makes, over the page's canvas, events and Web Audio: no
+# emscripten SDL). Included by the top CMakeLists.txt when the toolchain is
+# emscripten's; it builds the game alone (no tools or installation) into
+# zorvantike.js and zorvantike.wasm beside the page web/index.html.
+#
+# The browser's variants of desktop files are files of their own, chosen
+# here: web/display_web.cpp for src/game/display.cpp, web/clock_web.cpp for
+# src/base/clock.cpp, src/gfx/vexlin_webgl.cpp for the GL drawing layer.
 set(web_sources
-  src/base/state.cpp src/base/clock.cpp src/base/random.cpp
-  src/gfx/vexlin_webgl.cpp web/sdl_audio.cpp)
+  src/base/state.cpp src/base/random.cpp web/clock_web.cpp
+  src/gfx/vexlin_webgl.cpp web/sdl_web.cpp web/sdl_audio.cpp web/display_web.cpp)
 foreach(folder src/gfx src/sound src/world src/game)
   file(GLOB folder_sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   list(APPEND web_sources ${folder_sources})
@@ -13,7 +18,8 @@ endforeach()
 list(REMOVE_ITEM web_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/src/gfx/vexlin_gl.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/gfx/vexlin_record.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/src/game/main.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/game/main.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/game/display.cpp)
 
 # emscripten's optimising link runs its JavaScript tools under node, which
 # finds their modules through NODE_PATH.
@@ -23,10 +29,15 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodej
 # parts in a JavaScript engine. Small first (-Oz, no exceptions, no run-time
 # type information); the sample loops of the synthesizer and resampler run
 # for every sample of every sound at start-up and are made for speed.
+# The SDL 1.2 headers are emscripten's (-sUSE_SDL=1 at compile time only);
+# nothing of its SDL is linked: only its WebGL library and the layer's own
+# JavaScript (web/sdl_web.js).
 add_library(zv_web STATIC ${web_sources})
 target_include_directories(zv_web PUBLIC src ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_options(zv_web PUBLIC -sUSE_SDL=1 PRIVATE -Oz -fno-exceptions -fno-rtti)
-target_link_options(zv_web PUBLIC -sUSE_SDL=1)
+target_link_options(zv_web PUBLIC -sAUTO_JS_LIBRARIES=0 -lGL
+  --js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/sdl_web.js)
+set_property(TARGET zv_web APPEND PROPERTY INTERFACE_LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/sdl_web.js)
 set_source_files_properties(src/sound/synth.cpp src/sound/resampler.cpp PROPERTIES COMPILE_OPTIONS -O2)
 
 add_executable(zorvantike src/game/main.cpp)
@@ -41,7 +52,7 @@ target_compile_options(zorvantike PRIVATE -Oz -fno-exceptions -fno-rtti)
 # hands in only the canvas; an exit ends the program without tearing the
 # page down.
 target_link_options(zorvantike PRIVATE -Oz
-  -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1
+  -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 -sASYNCIFY_IMPORTS=web_next_frame
   -sENVIRONMENT=web -sFILESYSTEM=0 -sSUPPORT_ERRNO=0 -sTEXTDECODER=2 -sMALLOC=emmalloc
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sGL_SUPPORT_EXPLICIT_SWAP_CONTROL=0
   -sGL_TRACK_ERRORS=0 -sGL_EMULATE_GLES_VERSION_STRING_FORMAT=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0

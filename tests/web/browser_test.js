@@ -89,6 +89,11 @@ const instruments = `(function () {
     const draw = WebGLRenderingContext.prototype[name];
     WebGLRenderingContext.prototype[name] = function () { window.drawCalls++; return draw.apply(this, arguments); };
   }
+  window.audioContexts = [];
+  const Context = window.AudioContext;
+  window.AudioContext = class extends Context {
+    constructor(...options) { super(...options); window.audioContexts.push(this); }
+  };
   window.soundBuffers = { started: 0, sounding: 0 };
   const start = AudioBufferSourceNode.prototype.start;
   AudioBufferSourceNode.prototype.start = function () {
@@ -105,9 +110,9 @@ const instruments = `(function () {
 const draws = (page) => dt.evaluate(page, 'window.drawCalls');
 const soundBuffers = (page) => dt.evaluate(page, 'window.soundBuffers');
 
-// The audio state the page's SDL keeps, or 'none' before it opened.
+// The state of the page's audio context, or 'none' before it made one.
 const audioState = (page) =>
-  dt.evaluate(page, "typeof SDL !== 'undefined' && SDL.audioContext ? SDL.audioContext.state : 'none'");
+  dt.evaluate(page, "window.audioContexts.length ? window.audioContexts[0].state : 'none'");
 
 async function main() {
   if (shots) fs.mkdirSync(shots, { recursive: true });
