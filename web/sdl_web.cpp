@@ -19,7 +19,7 @@
 extern "C" {
 // sdl_web.js
 int web_open_canvas();
-void web_next_frame();
+void web_next_frame(int events_waiting);
 int web_context_renewed();
 void web_end();
 int web_open_audio(int rate, int channels, int frames, Uint8 *buffer);
@@ -29,8 +29,12 @@ void web_close_audio();
 
 namespace {
 
-// As SDL 1.2's queue on the desktop: 128 places, one always free, so 127
-// events wait at most; what comes while it is full is dropped.
+// As large as SDL 1.2's queue on the desktop: 128 places, one always
+// free, so 127 events wait at most. When it is full, the oldest event
+// makes room: SDL drops the new one instead, but a page gets a flood of
+// events far faster than an X server hands them to SDL (2 000 key pairs
+// from the browser's driver in about 140 ms), and the key the player
+// pressed after a flood is the one that counts.
 constexpr int QueuePlaces = 128;
 SDL_Event Queue[QueuePlaces];
 int QueueHead = 0;  // the next event to take
@@ -52,12 +56,11 @@ int32_t MouseX = 0, MouseY = 0;
 SDL_AudioSpec Audio;  // the device's format and callback; no callback: closed
 Uint8 *AudioBuffer = nullptr;
 
-bool Push(const SDL_Event &event) {
+void Push(const SDL_Event &event) {
   const int next = (QueueTail + 1) % QueuePlaces;
-  if (next == QueueHead) return false;
+  if (next == QueueHead) QueueHead = (QueueHead + 1) % QueuePlaces;
   Queue[QueueTail] = event;
   QueueTail = next;
-  return true;
 }
 
 void RepeatHeldKey() {
@@ -187,10 +190,10 @@ int SDL_EnableKeyRepeat(int delay, int) {
 }
 
 // The frame goes to the screen when the program gives control back to the
-// browser: until its next animation frame, and for as long as the canvas
-// has lost its context.
+// browser: until its next animation frame (only for its turn while events
+// wait), and for as long as the canvas has lost its context.
 void SDL_GL_SwapBuffers() {
-  web_next_frame();
+  web_next_frame(QueueHead != QueueTail);
   RepeatHeldKey();
 }
 

@@ -97,16 +97,27 @@ mergeInto(LibraryManager.library, {
   },
 
   // Back to the browser until its next animation frame in which the canvas
-  // has a context; the sound is mixed ahead meanwhile.
+  // has a context; the sound is mixed ahead meanwhile. While events wait in
+  // the program's queue, only for the browser's turn (a message to itself:
+  // its input and timers run, and it may show the frame): the game takes
+  // one event a frame, and would otherwise take one a display frame where
+  // the desktop game, not tied to the display, takes them as fast as the
+  // player can give them.
   web_next_frame__deps: ['$WebPage', '$Asyncify'],
-  web_next_frame: function() {
+  web_next_frame: function(eventsWaiting) {
     return Asyncify.handleSleep(function(wakeUp) {
       function frame() {
         WebPage.mix();
         if (WebPage.lost) requestAnimationFrame(frame);
         else wakeUp();
       }
-      requestAnimationFrame(frame);
+      if (eventsWaiting && !WebPage.lost) {
+        var channel = new MessageChannel();
+        channel.port1.onmessage = frame;
+        channel.port2.postMessage(0);
+      } else {
+        requestAnimationFrame(frame);
+      }
     });
   },
 

@@ -12,6 +12,7 @@
 const fs = require('fs');
 const path = require('path');
 const dt = require('./devtools');
+const platform = require('./platform_checks');
 
 const root = path.resolve(process.argv[2] || 'build-web');
 const shots = process.argv[3] ? path.resolve(process.argv[3]) : null;
@@ -39,6 +40,7 @@ const keys = {
   Return: { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, text: '\r' },
   space: { key: ' ', code: 'Space', windowsVirtualKeyCode: 32, text: ' ' },
   Escape: { key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 },
+  Left: { key: 'ArrowLeft', code: 'ArrowLeft', windowsVirtualKeyCode: 37 },
 };
 const keyDown = (page, name) =>
   page.send('Input.dispatchKeyEvent', { type: keys[name].text ? 'keyDown' : 'rawKeyDown', ...keys[name] });
@@ -49,6 +51,8 @@ async function click(page, x, y) {
   await dt.sleep(50);
   await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', buttons: 0, clickCount: 1 });
 }
+
+const tools = { keyDown, keyUp, click, check, dt };
 
 async function waitForScreen(page, ready, timeoutMs) {
   const end = Date.now() + timeoutMs;
@@ -151,6 +155,7 @@ async function play(page, url) {
         `${level.count} pixels differ, rows ${level.rows.slice(0, 8).join(' ')}${level.rows.length > 8 ? ' ...' : ''}`);
   check(level.rows.length <= 2, 'at most two rows of the title differ');
   check((await audioState(page)) !== 'running', 'no sound before the first click');
+  await platform.contextComesBack(page, tools, 'title');
 
   // The left button released on the title starts a game at its upgrade screen.
   const titleSound = await soundBuffers(page);
@@ -176,6 +181,7 @@ async function play(page, url) {
   }
   keep(playing.image, 'play');
   if (!check(playing.ok, 'Return goes from the upgrade screen into play')) return;
+  await platform.contextComesBack(page, tools, 'play');
   // Play is silent until the ship fires: the upgrade loop stops with Return.
   await dt.sleep(200);
   const playSound = await soundBuffers(page);
@@ -204,8 +210,7 @@ async function play(page, url) {
   const drawsBefore = await draws(page);
   await dt.sleep(200);
   const drawsPlaying = (await draws(page)) - drawsBefore;
-  await keyDown(page, 'Escape');
-  await keyUp(page, 'Escape');
+  await platform.burstThenEscape(page, tools);
   let drawsEnded = await draws(page);
   for (let waited = 0; waited < 3000; waited += 200) {
     await dt.sleep(200);
