@@ -336,12 +336,25 @@ goldens: test-deps $(if $(filter amd64,$(DEB_NATIVE)),i386-deps)
 # that folder on this machine only, at the address it prints.
 WEB_BUILD ?= build-web
 WEB_PORT  ?= 8000
-WEB_PACKAGES := emscripten python3
+# npm from Debian, unless the machine's node brings its own (a node newer
+# than Debian's conflicts with Debian's npm package).
+WEB_PACKAGES := emscripten python3 $(if $(shell command -v npm),,npm)
 
 .PHONY: web web-run clean-web
 
+# The closure compiler that minifies the game's script, from npm at the
+# pinned versions of web/closure (its native binary; no Java needed).
+WEB_CLOSURE := $(WEB_BUILD)/closure/node_modules/.bin/google-closure-compiler
+
+$(WEB_CLOSURE): web/closure/package.json web/closure/package-lock.json
+	mkdir -p $(WEB_BUILD)/closure
+	cp web/closure/package.json web/closure/package-lock.json $(WEB_BUILD)/closure/
+	cd $(WEB_BUILD)/closure && npm ci --no-audit --no-fund
+	touch $@
+
 web:
 	$(call install_missing,$(WEB_PACKAGES))
+	$(MAKE) $(WEB_CLOSURE)
 	emcmake cmake -S . -B $(WEB_BUILD)
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 

@@ -22,8 +22,19 @@ list(REMOVE_ITEM web_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/src/game/display.cpp)
 
 # emscripten's optimising link runs its JavaScript tools under node, which
-# finds their modules through NODE_PATH.
-set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+# finds their modules through NODE_PATH. The game's script is minified by
+# the closure compiler from npm at the version in web/closure (make web
+# installs it into the build folder; Debian's is too old for emscripten);
+# without it the script is linked unminified, about 4 KB larger gzipped.
+set(ZORVANTIKE_CLOSURE ${CMAKE_BINARY_DIR}/closure/node_modules/.bin/google-closure-compiler
+  CACHE FILEPATH "The closure compiler the browser build's script is minified with")
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+  EM_CLOSURE_COMPILER=${ZORVANTIKE_CLOSURE})
+if(EXISTS ${ZORVANTIKE_CLOSURE})
+  set(web_closure --closure 1)
+else()
+  message(WARNING "No closure compiler at ${ZORVANTIKE_CLOSURE} (make web installs it): the script is not minified")
+endif()
 
 # Everything but the entry, for the game and for programs that test its
 # parts in a JavaScript engine. Small first (-Oz, no exceptions, no run-time
@@ -57,7 +68,7 @@ target_link_options(zorvantike PRIVATE -Oz
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sGL_SUPPORT_EXPLICIT_SWAP_CONTROL=0
   -sGL_TRACK_ERRORS=0 -sGL_EMULATE_GLES_VERSION_STRING_FORMAT=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0
   -sGL_POOL_TEMP_BUFFERS=0 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
-  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sINCOMING_MODULE_JS_API=canvas)
+  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sINCOMING_MODULE_JS_API=canvas ${web_closure})
 set_target_properties(zorvantike PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # The page beside the script.
 add_custom_command(TARGET zorvantike POST_BUILD
