@@ -20,23 +20,29 @@ mergeInto(LibraryManager.library, {
       if (audio && audio.context.state == 'suspended') audio.context.resume();
     },
 
-    // Buffers mixed ahead of the player's ear, enough to cover a frame that
-    // comes late; each one is handed to Web Audio as its own source, to
-    // start where the last one ends.
+    // Sound mixed ahead of the player's ear, enough to cover a frame that
+    // comes late: in blocks of four of the program's buffers (46 ms at the
+    // game's 512 frames and 44100 Hz), each handed to Web Audio as a source
+    // of its own, to start where the last one ends. Two blocks ahead: about
+    // as far as a block of single buffers would reach, with a quarter of the
+    // page's work.
     mix: function() {
       var audio = WebPage.audio;
       if (!audio || !audio.playing) return;
       var context = audio.context;
       var now = context.currentTime;
-      var length = audio.frames / audio.rate;
-      if (audio.next < now) audio.next = now + length;
-      while (audio.next < now + 4 * length + 0.05) {
-        _WebMixAudio();
-        var buffer = context.createBuffer(audio.channels, audio.frames, audio.rate);
-        for (var c = 0; c < audio.channels; c++) {
-          var samples = buffer.getChannelData(c);
-          for (var i = 0, at = (audio.buffer >> 1) + c; i < audio.frames; i++, at += audio.channels)
-            samples[i] = HEAP16[at] / 32768;
+      var frames = 4 * audio.frames;
+      var length = frames / audio.rate;
+      if (audio.next < now) audio.next = now + 0.01;
+      while (audio.next < now + 2 * length) {
+        var buffer = context.createBuffer(audio.channels, frames, audio.rate);
+        for (var done = 0; done < frames; done += audio.frames) {
+          _WebMixAudio();
+          for (var c = 0; c < audio.channels; c++) {
+            var samples = buffer.getChannelData(c);
+            for (var i = 0, at = (audio.buffer >> 1) + c; i < audio.frames; i++, at += audio.channels)
+              samples[done + i] = HEAP16[at] / 32768;
+          }
         }
         var source = context.createBufferSource();
         source.buffer = buffer;
