@@ -38,18 +38,23 @@ endif()
 
 # Everything but the entry, for the game and for programs that test its
 # parts in a JavaScript engine. Small first (-Oz, no exceptions, no run-time
-# type information), the sample loops of the synthesizer and resampler too
-# (their sounds come out the same bytes, which sound_table_check proves),
-# and optimised across files at the link (-flto).
+# type information), optimised across files at the link (-flto). The sample
+# loops of the synthesizer and resampler run for every sample of every sound
+# at start-up and are made for speed, each in its own file: at -Oz they
+# would be 0.6 KB smaller gzipped, with the same sound bytes, but the first
+# frame would come later (in a browser already running, about 7 ms of its
+# 150). Float-to-integer conversions and sign extension as the WebAssembly
+# instructions every current browser has, in place of longer sequences.
 # The SDL 1.2 headers are emscripten's (-sUSE_SDL=1 at compile time only);
 # nothing of its SDL is linked: only its WebGL library and the layer's own
 # JavaScript (web/sdl_web.js).
 add_library(zv_web STATIC ${web_sources})
 target_include_directories(zv_web PUBLIC src ${CMAKE_CURRENT_SOURCE_DIR})
-target_compile_options(zv_web PUBLIC -sUSE_SDL=1 PRIVATE -Oz -flto -fno-exceptions -fno-rtti)
-target_link_options(zv_web PUBLIC -flto -sAUTO_JS_LIBRARIES=0 -lGL
+target_compile_options(zv_web PUBLIC -sUSE_SDL=1 -mnontrapping-fptoint -msign-ext PRIVATE -Oz -flto -fno-exceptions -fno-rtti)
+target_link_options(zv_web PUBLIC -flto -mnontrapping-fptoint -msign-ext -sAUTO_JS_LIBRARIES=0 -lGL
   --js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/sdl_web.js)
 set_property(TARGET zv_web APPEND PROPERTY INTERFACE_LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/sdl_web.js)
+set_source_files_properties(src/sound/synth.cpp src/sound/resampler.cpp PROPERTIES COMPILE_OPTIONS "-O2;-fno-lto")
 
 add_executable(zorvantike src/game/main.cpp)
 target_link_libraries(zorvantike PRIVATE zv_web)
