@@ -1,6 +1,9 @@
 // Vexlin over WebGL 1 (OpenGL ES 2), for the browser build. The canvas and
-// its context belong to whoever made them (SDL); this layer only draws into
-// the current context.
+// its context belong to whoever made them (the browser's platform layer);
+// this layer only draws into the current context. It keeps a copy of every
+// atlas page's texels, so that after the context was lost and given back
+// VXRenew makes everything again: the pages from their copies, the shaders
+// and buffers at the next draw.
 //
 // Every shape, point, sprite and letter becomes a quad in one vertex
 // buffer, drawn with one shader and blending always on: a shape that the
@@ -215,16 +218,15 @@ void BindForUpload(int32_t page) {
   BoundPage = -1;
 }
 
-// The page's texture made from its copy.
-bool UploadPage(int32_t page) {
+// The page's texture made from its copy. WebGL refuses a texture only
+// while the context is lost; the page is made when it comes back.
+void UploadPage(int32_t page) {
   Page &p = Pages[page];
   p.name = 0;
   glGenTextures(1, &p.name);
-  if (p.name == 0) return false;
   BindForUpload(page);
   SetSampling();
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.texels);
-  return true;
 }
 
 // A new page, its white texel in the bottom-right corner; -1 if none.
@@ -238,11 +240,7 @@ int32_t NewPage(int32_t width, int32_t height) {
     return -1;
   }
   const int32_t page = static_cast<int32_t>(PageCount - 1);
-  if (!UploadPage(page)) {
-    std::free(texels);
-    --PageCount;
-    return -1;
-  }
+  UploadPage(page);
   return page;
 }
 
