@@ -65,15 +65,16 @@ target_compile_options(zorvantike PRIVATE -Oz -flto -fno-exceptions -fno-rtti)
 # the flip. No file system, no errno strings, the small allocator, WebGL 1
 # only, no GL 1.x emulation and no GL bookkeeping the drawing layer does not
 # need (errors, extensions, version strings, temporary buffers); the page
-# hands in only the canvas; an exit ends the program without tearing the
-# page down.
+# hands in only the canvas and what to do when loading fails (onAbort); an
+# exit ends the program without tearing the page down. The frame's wait of
+# the platform layer (web_next_frame) unwinds as the sleep does.
 target_link_options(zorvantike PRIVATE -Oz
   -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 -sASYNCIFY_IMPORTS=web_next_frame
   -sENVIRONMENT=web -sFILESYSTEM=0 -sSUPPORT_ERRNO=0 -sTEXTDECODER=2 -sMALLOC=emmalloc
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sGL_SUPPORT_EXPLICIT_SWAP_CONTROL=0
   -sGL_TRACK_ERRORS=0 -sGL_EMULATE_GLES_VERSION_STRING_FORMAT=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0
   -sGL_POOL_TEMP_BUFFERS=0 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
-  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sINCOMING_MODULE_JS_API=canvas ${web_closure})
+  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 -sINCOMING_MODULE_JS_API=canvas,onAbort ${web_closure})
 set_target_properties(zorvantike PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # The page beside the script.
 add_custom_command(TARGET zorvantike POST_BUILD

@@ -31,10 +31,10 @@ namespace {
 
 // As large as SDL 1.2's queue on the desktop: 128 places, one always
 // free, so 127 events wait at most. When it is full, the oldest event
-// makes room: SDL drops the new one instead, but a page gets a flood of
-// events far faster than an X server hands them to SDL (2 000 key pairs
-// from the browser's driver in about 140 ms), and the key the player
-// pressed after a flood is the one that counts.
+// makes room: SDL drops the new one instead, but a page can get a flood of
+// events far faster than the game takes them (2 000 key pairs from the
+// browser's driver in about 130 ms), and the key pressed after a flood,
+// Escape say, is the one that counts.
 constexpr int QueuePlaces = 128;
 SDL_Event Queue[QueuePlaces];
 int QueueHead = 0;  // the next event to take
@@ -173,11 +173,10 @@ void SDL_Quit() {
 }
 
 // The page's canvas with a WebGL context; null when it has none.
-SDL_Surface *SDL_SetVideoMode(int width, int height, int bpp, Uint32) {
+SDL_Surface *SDL_SetVideoMode(int width, int height, int, Uint32) {
   if (!web_open_canvas()) return nullptr;
   Screen.w = width;
   Screen.h = height;
-  (void)bpp;
   return &Screen;
 }
 
