@@ -2,8 +2,10 @@
 // The browser build played in Debian's headless Chromium as a player plays
 // it: the page from a server of the test's own on 127.0.0.1, the title as
 // the desktop game draws it (docs/title.png is the desktop title), a click
-// to the upgrade screen, Return into play, Space held to fire, Escape to end
-// the game; heard through the sound buffers the page hands to Web Audio
+// to the upgrade screen, Return into play, Space held to fire, a burst of
+// arrow-key pairs and then Escape to end the game, the WebGL context lost and
+// given back on the title and in play (tests/web/platform_checks.js); heard
+// through the sound buffers the page hands to Web Audio
 // (silence on the title and in play until the ship fires, the upgrade
 // screen's loop, the shots, nothing after the end); and no error in the
 // console, no uncaught exception and no failed load.
