@@ -109,13 +109,16 @@ mergeInto(LibraryManager.library, {
   // one event a frame, and would otherwise take one a display frame where
   // the desktop game, not tied to the display, takes them as fast as the
   // player can give them.
-  web_next_frame__deps: ['$WebPage', '$Asyncify'],
+  // The program runs on from the browser's callback as the runtime's own
+  // callbacks do (callUserCallback): its exit, which unwinds by throwing,
+  // ends there instead of reaching the page as an error.
+  web_next_frame__deps: ['$WebPage', '$Asyncify', '$callUserCallback'],
   web_next_frame: function(eventsWaiting) {
     return Asyncify.handleSleep(function(wakeUp) {
       function frame() {
         WebPage.mix();
         if (WebPage.lost) requestAnimationFrame(frame);
-        else wakeUp();
+        else callUserCallback(wakeUp);
       }
       if (eventsWaiting && !WebPage.lost) {
         var channel = new MessageChannel();
