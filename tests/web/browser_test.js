@@ -2,19 +2,18 @@
 // The browser build played in Debian's headless Chromium as a player plays
 // it: the page from a server of the test's own on 127.0.0.1, the title as
 // the desktop game draws it (docs/title.png is the desktop title), a click
-// to the upgrade screen, Return into play, Space held to fire, a burst of
-// arrow-key pairs and then Escape to end the game, the WebGL context lost and
-// given back on the title and in play (tests/web/platform_checks.js); heard
-// through the sound buffers the page hands to Web Audio
+// to the upgrade screen, Return into play, Space held to fire, Escape to end
+// the game; heard through the sound buffers the page hands to Web Audio
 // (silence on the title and in play until the ship fires, the upgrade
-// screen's loop, the shots, nothing after the end); and no error in the
-// console, no uncaught exception and no failed load.
+// screen's loop, the shots, nothing after the end); then the platform
+// layer's checks (tests/web/platform_checks.js), each on the page loaded
+// afresh; and no error in the console, no uncaught exception and no failed
+// load.
 //   node tests/web/browser_test.js BUILD_WEB_DIR [SCREENSHOT_DIR]
 // Screenshots of each step land in SCREENSHOT_DIR when it is given.
 const fs = require('fs');
 const path = require('path');
 const dt = require('./devtools');
-const platform = require('./platform_checks');
 
 const root = path.resolve(process.argv[2] || 'build-web');
 const shots = process.argv[3] ? path.resolve(process.argv[3]) : null;
@@ -53,8 +52,6 @@ async function click(page, x, y) {
   await dt.sleep(50);
   await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', buttons: 0, clickCount: 1 });
 }
-
-const tools = { keyDown, keyUp, click, check, dt };
 
 async function waitForScreen(page, ready, timeoutMs) {
   const end = Date.now() + timeoutMs;
@@ -131,6 +128,7 @@ async function main() {
   const page = await dt.openPage(browser);
   try {
     await play(page, `${server.url}index.html`);
+    await platformChecks(page, `${server.url}index.html`);
   } finally {
     check(page.errors.length === 0, 'the console stays free of errors', page.errors.join('; '));
     check(server.missing.length === 0, 'the page finds everything it loads', server.missing.join(' '));
@@ -157,7 +155,6 @@ async function play(page, url) {
         `${level.count} pixels differ, rows ${level.rows.slice(0, 8).join(' ')}${level.rows.length > 8 ? ' ...' : ''}`);
   check(level.rows.length <= 2, 'at most two rows of the title differ');
   check((await audioState(page)) !== 'running', 'no sound before the first click');
-  await platform.contextComesBack(page, tools, 'title');
 
   // The left button released on the title starts a game at its upgrade screen.
   const titleSound = await soundBuffers(page);
@@ -183,7 +180,6 @@ async function play(page, url) {
   }
   keep(playing.image, 'play');
   if (!check(playing.ok, 'Return goes from the upgrade screen into play')) return;
-  await platform.contextComesBack(page, tools, 'play');
   // Play is silent until the ship fires: the upgrade loop stops with Return.
   await dt.sleep(200);
   const playSound = await soundBuffers(page);
@@ -212,7 +208,8 @@ async function play(page, url) {
   const drawsBefore = await draws(page);
   await dt.sleep(200);
   const drawsPlaying = (await draws(page)) - drawsBefore;
-  await platform.burstThenEscape(page, tools);
+  await keyDown(page, 'Escape');
+  await keyUp(page, 'Escape');
   let drawsEnded = await draws(page);
   for (let waited = 0; waited < 3000; waited += 200) {
     await dt.sleep(200);
@@ -235,6 +232,20 @@ async function play(page, url) {
   check(playShown(later), 'the last frame is the play screen');
   check(laterSound.sounding === endSound.sounding, 'the sound stops at the end',
         `${laterSound.sounding - endSound.sounding} of ${laterSound.started - endSound.started} buffers sounding after it`);
+}
+
+// The platform layer's checks, each on a fresh page at the title; the page
+// shows the game's 800 x 600 pixels as they are.
+async function platformChecks(page, url) {
+  const tools = {
+    keyDown, keyUp, click, check, sleep: dt.sleep, evaluate: dt.evaluate, canvasView: dt.screenshot,
+    canvasPoint: async (p, x, y) => [x, y], waitForScreen, titleShown, upgradeShown, playShown,
+  };
+  for (const [name, run] of Object.entries(require('./platform_checks'))) {
+    await dt.navigate(page, url);
+    const title = await waitForScreen(page, titleShown, 30000);
+    if (check(title.ok, `${name}: the title screen appears`)) await run(page, tools);
+  }
 }
 
 (async () => {
