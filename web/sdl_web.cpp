@@ -52,6 +52,11 @@ SDL_Keycode HeldKey = 0;  // 0: none held
 double HeldSince = 0;
 
 int32_t MouseX = 0, MouseY = 0;
+// The buttons pressed on the canvas since the page loaded. A release comes
+// only after a press seen here, as an X window gets a button's release only
+// after its press: the release of the click that reloaded the page, say,
+// reaches the new page but is not the new game's.
+Uint32 ButtonsDown = 0;
 
 SDL_AudioSpec Audio;  // the device's format and callback; no callback: closed
 Uint8 *AudioBuffer = nullptr;
@@ -133,6 +138,9 @@ EMSCRIPTEN_KEEPALIVE void WebMouse(int button, int down, int x, int y) {
     event.motion.xrel = x - MouseX;
     event.motion.yrel = y - MouseY;
   } else {
+    const Uint32 bit = 1u << (button & 31);
+    if (!down && !(ButtonsDown & bit)) return;
+    ButtonsDown = down ? ButtonsDown | bit : ButtonsDown & ~bit;
     event.button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.button = static_cast<Uint8>(button + 1);
