@@ -30,8 +30,10 @@ CHECK_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev
 # The fuzz programs: clang with its sanitizer and libFuzzer runtimes, and
 # the symbolizer for readable reports.
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
-# The browser build, and the server of web-run.
-WEB_PACKAGES  := emscripten python3
+# The browser build, and the server of web-run; npm installs the closure
+# compiler, and comes from Debian unless the machine's node brings its own
+# (a node newer than Debian's conflicts with Debian's npm package).
+WEB_PACKAGES  := emscripten python3 $(if $(shell command -v npm),,npm)
 # The browser build's test: the sound table under node, the site in
 # headless Chromium and in Firefox ESR on an Xvfb of its own.
 WEB_TEST_PACKAGES := emscripten nodejs chromium firefox-esr xvfb
@@ -351,8 +353,19 @@ goldens: test-deps $(if $(filter amd64,$(DEB_NATIVE)),i386-deps)
 # at the address it prints.
 WEB_PORT  ?= 8000
 
+# The closure compiler that minifies the game's script, from npm at the
+# pinned versions of web/closure (its native binary; no Java needed).
+WEB_CLOSURE := $(WEB_BUILD)/closure/node_modules/.bin/google-closure-compiler
+
+$(WEB_CLOSURE): web/closure/package.json web/closure/package-lock.json
+	mkdir -p $(WEB_BUILD)/closure
+	cp web/closure/package.json web/closure/package-lock.json $(WEB_BUILD)/closure/
+	cd $(WEB_BUILD)/closure && npm ci --no-audit --no-fund
+	touch $@
+
 web:
 	$(call install_missing,$(WEB_PACKAGES))
+	$(MAKE) $(WEB_CLOSURE)
 	emcmake cmake -S . -B $(WEB_BUILD)
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 

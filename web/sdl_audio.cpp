@@ -1,7 +1,7 @@
-// The SDL 1.2 audio calls that the browser's SDL leaves out, for the
-// browser build only: mixing, format and channel conversion at one rate,
-// and semaphores. They behave as SDL 1.2 does for what the sound service
-// asks of them.
+// The SDL 1.2 audio calls of the browser's platform layer that need no
+// page (the device is in sdl_web.cpp): mixing, format and channel
+// conversion at one rate, and semaphores. They behave as SDL 1.2 does for
+// what the sound service asks of them.
 #include <SDL.h>
 
 #include <cstdlib>

@@ -15,7 +15,10 @@
 // - frames a second: animation frames in which the page drew, over 3 s after
 //   1 s: the game's title, its upgrade screen after a click, and play of
 //   level 5 (the benchmark's page program bench/web/web_screens.cpp: the
-//   game's start-up, then that screen for ever, the ship firing).
+//   game's start-up, then that screen for ever, the ship firing); and the
+//   main thread's busy time a frame over the same 3 s (the browser's own
+//   count of the time its main thread spent in tasks), against the
+//   reference page's.
 // The rounds interleave everything; medians are printed at the end.
 const fs = require('fs');
 const path = require('path');
@@ -128,11 +131,17 @@ async function framesPerSecond(url, setUp) {
       await dt.sleep(50);
     }
     if (setUp) await setUp(page);
+    await page.send('Performance.enable');
+    const busy = async () =>
+      (await page.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value * 1000;
     await dt.sleep(1000);
     const start = await dt.evaluate(page, '[window.framesDrawn, performance.now()]');
+    const busyStart = await busy();
     await dt.sleep(3000);
     const end = await dt.evaluate(page, '[window.framesDrawn, performance.now()]');
-    return ((end[0] - start[0]) * 1000) / (end[1] - start[1]);
+    const busyEnd = await busy();
+    const frames = end[0] - start[0];
+    return { fps: (frames * 1000) / (end[1] - start[1]), busyMs: (busyEnd - busyStart) / frames };
   });
 }
 
@@ -190,10 +199,12 @@ function gzipSizes(dir, files) {
       add('module_loaded_ms game, browser running', game.moduleMs);
     },
     async () => add('first_frame_ms reference, browser running', (await coldLoad(`${server.url}reference.html`, `${server.url}reference.html`)).first),
-    async () => add('fps title', await framesPerSecond(`${server.url}index.html`)),
-    async () => add('fps upgrade', await framesPerSecond(`${server.url}index.html`, clickToUpgrade)),
-    async () => add('fps level5', await framesPerSecond(`${server.url}web_screens.html?level5`)),
-    async () => add('fps reference', await framesPerSecond(`${server.url}reference.html`)),
+    ...[['title', 'index.html'], ['upgrade', 'index.html', clickToUpgrade], ['level5', 'web_screens.html?level5'],
+      ['reference', 'reference.html']].map(([name, file, setUp]) => async () => {
+      const screen = await framesPerSecond(`${server.url}${file}`, setUp);
+      add(`fps ${name}`, screen.fps);
+      add(`main_thread_ms_a_frame ${name}`, screen.busyMs);
+    }),
   ];
   for (let round = 0; round < rounds; round++) {
     for (let k = 0; k < jobs.length; k++) await jobs[(k + round) % jobs.length]();
@@ -201,8 +212,14 @@ function gzipSizes(dir, files) {
   server.close();
   console.log(`medians of ${rounds} interleaved rounds:`);
   for (const [name, values] of Object.entries(results)) console.log(`median ${name} ${dt.median(values).toFixed(1)}`);
-  const ratios = results['first_frame_ms game'].map((v, i) => v / results['first_frame_ms reference'][i]);
-  console.log(`median first frame game / reference ${dt.median(ratios).toFixed(2)}`);
+  const ratio = (name, reference) => dt.median(results[name].map((v, i) => v / results[reference][i])).toFixed(2);
+  console.log(`median first frame game / reference ${ratio('first_frame_ms game', 'first_frame_ms reference')}`);
+  console.log(`median first frame game / reference, browser running ${
+    ratio('first_frame_ms game, browser running', 'first_frame_ms reference, browser running')}`);
+  for (const name of ['title', 'upgrade', 'level5']) {
+    console.log(`median main thread a frame ${name} / reference ${
+      ratio(`main_thread_ms_a_frame ${name}`, 'main_thread_ms_a_frame reference')}`);
+  }
   process.exit(0);
 })().catch((e) => {
   console.error(e.stack || String(e));

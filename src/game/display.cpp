@@ -1,14 +1,10 @@
+// The desktop's window, an X window through SDL 1.2, and the ways the
+// process ends; the browser's are in web/display_web.cpp.
 #include "game/display.h"
 
 #include <SDL.h>
 #include <unistd.h>
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-
-#include "gfx/vexlin.h"
-#else
 #include <X11/Xlib.h>
-#endif
 
 #include <csignal>
 #include <cstdlib>
@@ -42,20 +38,6 @@ bool VideoHasAScreen() {
   return true;
 }
 
-#ifdef __EMSCRIPTEN__
-// The browser shows a frame, and runs its events and sound, only when the
-// program gives control back to it: the frame's drawing is finished, and
-// the program sleeps until the browser's next animation frame.
-EM_ASYNC_JS(void, WaitForAnimationFrame, (), { await new Promise(requestAnimationFrame); });
-
-void ShowFrame() {
-  VXFlush();
-  WaitForAnimationFrame();
-}
-
-// No X server in the browser.
-void CatchXFailures() {}
-#else
 // Xlib's own handlers print, then exit with 1, when the X server goes away
 // or refuses a request (GLX refuses the context under indirect rendering, as
 // over ssh -X). Either way there is no window to play in: leave as the
@@ -80,7 +62,6 @@ void CatchXFailures() {
   XSetIOErrorHandler(OnXConnectionLost);
   XSetErrorHandler(OnXError);
 }
-#endif
 
 // The game's window is an X window, and its failures are caught through
 // Xlib. Left to choose, SDL goes on to its other drivers when there is no X
@@ -112,9 +93,6 @@ void OpenDisplay(int32_t width, int32_t height, int32_t depth, const char *capti
 
 int32_t FlipDisplay() {
   SDL_GL_SwapBuffers();
-#ifdef __EMSCRIPTEN__
-  ShowFrame();
-#endif
   if (FrameShown) FrameShown();
   return 0;
 }

@@ -38,6 +38,10 @@ void VXInit(int32_t width, int32_t height);
 void VXScreenMode2D();
 void VXCls();
 void VXFlush();
+// The WebGL layer alone: its context was lost and given back empty; what it
+// had made there (pictures, letters, buffers, shaders) is made again from
+// what it kept.
+void VXRenew();
 
 // The plotter transform: where and how turned later drawing lands.
 // Save and Load keep a single level.

@@ -1,6 +1,9 @@
 // Vexlin over WebGL 1 (OpenGL ES 2), for the browser build. The canvas and
-// its context belong to whoever made them (SDL); this layer only draws into
-// the current context.
+// its context belong to whoever made them (the browser's platform layer);
+// this layer only draws into the current context. It keeps a copy of every
+// atlas page's texels, so that after the context was lost and given back
+// VXRenew makes everything again: the pages from their copies, the shaders
+// and buffers at the next draw.
 //
 // Every shape, point, sprite and letter becomes a quad in one vertex
 // buffer, drawn with one shader and blending always on: a shape that the
@@ -57,11 +60,13 @@ Plotter Current = Identity;
 Plotter Saved = Identity;
 bool BlendSwitch = false;
 
-// An atlas page: a texture, its size, and the shelf being filled.
+// An atlas page: a texture, its size, and the shelf being filled; and a
+// copy of its texels, from which a lost context gets it back.
 struct Page {
   GLuint name;
   int32_t width, height;
   int32_t shelfX, shelfY, shelfHeight;
+  uint8_t *texels;  // RGBA, row by row
 };
 
 // What a handle draws: handle h is Caught[h - 1].
@@ -211,18 +216,29 @@ void BindForUpload(int32_t page) {
   BoundPage = -1;
 }
 
-// A new page, its white texel in the bottom-right corner; -1 if none.
-int32_t NewPage(int32_t width, int32_t height) {
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  if (name == 0) return -1;
-  if (!Append(Pages, PageCount, PageRoom, Page{name, width, height, 0, 0, 0})) return -1;
-  const int32_t page = static_cast<int32_t>(PageCount - 1);
+// The page's texture made from its copy. WebGL refuses a texture only
+// while the context is lost; the page is made when it comes back.
+void UploadPage(int32_t page) {
+  Page &p = Pages[page];
+  p.name = 0;
+  glGenTextures(1, &p.name);
   BindForUpload(page);
   SetSampling();
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  static const uint8_t white[4] = {255, 255, 255, 255};
-  glTexSubImage2D(GL_TEXTURE_2D, 0, width - 1, height - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.texels);
+}
+
+// A new page, its white texel in the bottom-right corner; -1 if none.
+int32_t NewPage(int32_t width, int32_t height) {
+  const size_t bytes = static_cast<size_t>(RgbaBytes) * width * height;
+  uint8_t *texels = static_cast<uint8_t *>(std::calloc(bytes, 1));
+  if (texels == nullptr) return -1;
+  std::memset(texels + bytes - RgbaBytes, 255, RgbaBytes);
+  if (!Append(Pages, PageCount, PageRoom, Page{0, width, height, 0, 0, 0, texels})) {
+    std::free(texels);
+    return -1;
+  }
+  const int32_t page = static_cast<int32_t>(PageCount - 1);
+  UploadPage(page);
   return page;
 }
 
@@ -287,6 +303,10 @@ int32_t CatchColumns(const uint8_t *source, int32_t edge, bool letter) {
   if (PlaceBlock(size, page, x, y)) {
     BindForUpload(page);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, size, size, GL_RGBA, GL_UNSIGNED_BYTE, block);
+    const Page &p = Pages[page];
+    for (int32_t row = 0; row < size; ++row)
+      std::memcpy(p.texels + RgbaBytes * (static_cast<size_t>(p.width) * (y + row) + x),
+                  block + RgbaBytes * static_cast<size_t>(size) * row, static_cast<size_t>(RgbaBytes) * size);
     handle = NewHandle({page, static_cast<float>(x + 1), static_cast<float>(y + 1), static_cast<float>(edge), clear});
   }
   std::free(block);
@@ -401,6 +421,7 @@ void TexturedQuad(const Picture &picture, const Plotter &m, const float *box, co
 // A new window brings a new context: nothing caught or made before is in it.
 void VXInit(int32_t width, int32_t height) {
   CaughtCount = 0;
+  for (size_t i = 0; i < PageCount; ++i) std::free(Pages[i].texels);
   PageCount = 0;
   Ready = false;
   BatchQuads = 0;
@@ -438,6 +459,16 @@ void VXCls() {
 void VXFlush() {
   DrawBatch();
   glFlush();
+}
+
+// The names of the old context mean nothing in the new one. The shaders and
+// buffers are made again at the next draw; a batch begun before the loss
+// went nowhere and is dropped.
+void VXRenew() {
+  Ready = false;
+  BatchQuads = 0;
+  BatchPage = BoundPage = -1;
+  for (size_t i = 0; i < PageCount; ++i) UploadPage(static_cast<int32_t>(i));
 }
 
 void VXPlotterReset() { Current = Identity; }
