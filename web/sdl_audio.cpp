@@ -1,10 +1,9 @@
 // The SDL 1.2 audio calls of the browser's platform layer that need no
 // page (the device is in sdl_web.cpp): mixing, format and channel
-// conversion at one rate, and semaphores. They behave as SDL 1.2 does for
-// what the sound service asks of them.
+// conversion at one rate. They behave as SDL 1.2 does for what the sound
+// service asks of them.
 #include <SDL.h>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -60,11 +59,6 @@ void AddStep(SDL_AudioCVT *cvt, SDL_AudioFilter step, int mult, double ratio) {
   cvt->len_ratio *= ratio;
 }
 
-// A counting semaphore on the one thread there is: a wait never blocks.
-struct Semaphore {
-  Uint32 count;
-};
-
 }  // namespace
 
 extern "C" {
@@ -108,29 +102,6 @@ int SDL_ConvertAudio(SDL_AudioCVT *cvt) {
   if (cvt->buf == nullptr) return -1;
   cvt->len_cvt = cvt->len;
   for (int i = 0; i < cvt->filter_index; ++i) cvt->filters[i](cvt, cvt->dst_format);
-  return 0;
-}
-
-SDL_sem *SDL_CreateSemaphore(Uint32 initial_value) {
-  Semaphore *sem = static_cast<Semaphore *>(std::malloc(sizeof(Semaphore)));
-  if (sem != nullptr) sem->count = initial_value;
-  return reinterpret_cast<SDL_sem *>(sem);
-}
-
-void SDL_DestroySemaphore(SDL_sem *sem) { std::free(sem); }
-
-// Nothing else could post it: a wait on zero fails rather than hangs.
-int SDL_SemWait(SDL_sem *sem) {
-  Semaphore *s = reinterpret_cast<Semaphore *>(sem);
-  if (s == nullptr || s->count == 0) return -1;
-  --s->count;
-  return 0;
-}
-
-int SDL_SemPost(SDL_sem *sem) {
-  Semaphore *s = reinterpret_cast<Semaphore *>(sem);
-  if (s == nullptr) return -1;
-  ++s->count;
   return 0;
 }
 
