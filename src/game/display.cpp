@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "game/lost_display.h"
 #include "sound/sound_service.h"
 
 namespace {
@@ -79,6 +80,7 @@ void CatchXFailures() {
   std::signal(SIGPIPE, SIG_IGN);
   XSetIOErrorHandler(OnXConnectionLost);
   XSetErrorHandler(OnXError);
+  WatchForLostDisplay();
 }
 #endif
 
