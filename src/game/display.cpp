@@ -80,7 +80,6 @@ void CatchXFailures() {
   std::signal(SIGPIPE, SIG_IGN);
   XSetIOErrorHandler(OnXConnectionLost);
   XSetErrorHandler(OnXError);
-  WatchForLostDisplay();
 }
 #endif
 
@@ -99,6 +98,7 @@ void OpenDisplay(int32_t width, int32_t height, int32_t depth, const char *capti
   CatchXFailures();
   PreferTheXDriver();
   if (SDL_Init(SDL_INIT_VIDEO) < 0) DisplayExit();
+  WatchForLostDisplay();
   RestoreTerminationSignals();
   if (!VideoHasAScreen()) NoWindowExit();
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);

@@ -1,7 +1,9 @@
 #include "game/lost_display.h"
 
+#ifdef __EMSCRIPTEN__
 // The browser has no X server and so nothing to watch.
-#ifndef __EMSCRIPTEN__
+void WatchForLostDisplay() {}
+#else
 #include <X11/Xlib.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>

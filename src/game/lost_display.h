@@ -3,5 +3,7 @@
 // stays the fault it is.
 #pragma once
 
-// Called once, before SDL opens the display.
+// Called once, when SDL has started video (and set up what it does on a
+// fault of its own, which the watch hands any other fault to) and before
+// it makes the window.
 void WatchForLostDisplay();
