@@ -11,9 +11,9 @@
 # The budget per machine, measured with the installed build's flags
 # (hardened: stack protector, _FORTIFY_SOURCE=3, PIE, full RELRO, bind-now).
 # x86-64, 52 KB: 43112 + 9432 = 52544 bytes; the game's code segment is
-# 35168 bytes with 3928 left before its next page, the library's 7200 with
+# 36704 bytes with 2312 left before its next page, the library's 7200 with
 # 312 left. 32-bit x86, 56 KB: 46464 + 9204 = 55668 bytes; the game's code
-# segment is 40420 bytes with 3592 left (504 past its last page boundary:
+# segment is 41908 bytes with 2064 left (2032 past its last page boundary:
 # that much less and it would fit 52 KB too), the library's 7220 with 600
 # left. Every file grows in whole pages: full RELRO ends the read-only part
 # of the data on a page boundary, so the code segment can grow only into
