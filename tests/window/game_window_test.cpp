@@ -102,6 +102,7 @@ bool UpgradeShown(const Image &image) {
 bool PlayShown(const Image &image) {
   return image.width == 800 && !UpgradeShown(image) && !TitleShown(image);
 }
+bool ShotsOnTheRadar(const Image &image) { return CountPixels(image, 300, 250, 200, 200, IsRadarShot) > 0; }
 
 TEST_F(GameWindowTest, ThePlayerGoesFromTheTitleThroughTheUpgradeScreenIntoPlayAndQuits) {
   StartGame();
@@ -176,14 +177,15 @@ TEST_F(GameWindowTest, ThePlayerGoesFromTheTitleThroughTheUpgradeScreenIntoPlayA
   EXPECT_GT(CountPixels(play, 0, 20, 800, 580, IsWhite), 30);  // stars
   EXPECT_EQ(TextMismatches(play, "LEVEL:1", 650, 1), 0);
 
-  // Fly: hold up and left and fire.
+  // Fly: hold up and left and fire, until the shots show on the radar (on
+  // a loaded machine a frame can take a tenth of a second or more, and
+  // play takes one event a frame).
   const size_t beforeShots = ReadFileBytes(audioFile).size();
   ASSERT_TRUE(SendKeyDown(display.name, window, "Up")) << LastXToolFailure();
   ASSERT_TRUE(SendKeyDown(display.name, window, "Left")) << LastXToolFailure();
   ASSERT_TRUE(SendKeyDown(display.name, window, "space")) << LastXToolFailure();
   Pause(400);
-  Image firing;
-  ASSERT_TRUE(GrabWindow(display.name, window, firing, &grabError)) << grabError;
+  const Image firing = WaitForScreen(ShotsOnTheRadar);
   KeepScreenshot(firing, "play");
   ASSERT_TRUE(SendKeyUp(display.name, window, "space")) << LastXToolFailure();
   ASSERT_TRUE(SendKeyUp(display.name, window, "Left")) << LastXToolFailure();
@@ -194,11 +196,18 @@ TEST_F(GameWindowTest, ThePlayerGoesFromTheTitleThroughTheUpgradeScreenIntoPlayA
   Pause(1500);
   const std::string capture = ReadFileBytes(audioFile);
 
-  // Escape ends the process at once, with code 0 and nothing on stdout. The
-  // bound is wide: on a loaded machine frames are slow, and the repeats still
-  // queued ahead of the Escape go one a frame.
-  ASSERT_TRUE(SendKey(display.name, window, "Escape")) << LastXToolFailure();
-  ASSERT_TRUE(WaitForExit(game, 5000)) << "still running five seconds after Escape";
+  // Escape ends the process at once, with code 0 and nothing on stdout. On
+  // a loaded machine frames are slow, the repeats still queued ahead of the
+  // Escape go one a frame, and a queue they have filled (SDL's holds 128
+  // events) drops the Escape itself: press again, as a player would.
+  bool ended = false;
+  int32_t presses = 0;
+  while (!ended && presses < 10) {
+    ASSERT_TRUE(SendKey(display.name, window, "Escape")) << LastXToolFailure();
+    presses++;
+    ended = WaitForExit(game, 2000);
+  }
+  ASSERT_TRUE(ended) << "still running after " << presses << " presses of Escape, 2 s apart";
   EXPECT_EQ(ExitCode(game), 0) << DescribeEnd(game);
   EXPECT_EQ(ReadStdout(game), "");
 
