@@ -102,7 +102,9 @@ bool UpgradeShown(const Image &image) {
 bool PlayShown(const Image &image) {
   return image.width == 800 && !UpgradeShown(image) && !TitleShown(image);
 }
-bool ShotsOnTheRadar(const Image &image) { return CountPixels(image, 300, 250, 200, 200, IsRadarShot) > 0; }
+bool ShotsOrTheNextLevel(const Image &image) {
+  return CountPixels(image, 300, 250, 200, 200, IsRadarShot) > 0 || UpgradeShown(image);
+}
 
 TEST_F(GameWindowTest, ThePlayerGoesFromTheTitleThroughTheUpgradeScreenIntoPlayAndQuits) {
   StartGame();
@@ -184,13 +186,16 @@ TEST_F(GameWindowTest, ThePlayerGoesFromTheTitleThroughTheUpgradeScreenIntoPlayA
   ASSERT_TRUE(SendKeyDown(display.name, window, "Up")) << LastXToolFailure();
   ASSERT_TRUE(SendKeyDown(display.name, window, "Left")) << LastXToolFailure();
   ASSERT_TRUE(SendKeyDown(display.name, window, "space")) << LastXToolFailure();
+  // Level 1 is a single orb, which a volley or the ship itself can destroy
+  // at once: then the level is cleared and the upgrade screen of level 2
+  // shows, without a radar.
   Pause(400);
-  const Image firing = WaitForScreen(ShotsOnTheRadar);
+  const Image firing = WaitForScreen(ShotsOrTheNextLevel);
   KeepScreenshot(firing, "play");
   ASSERT_TRUE(SendKeyUp(display.name, window, "space")) << LastXToolFailure();
   ASSERT_TRUE(SendKeyUp(display.name, window, "Left")) << LastXToolFailure();
   ASSERT_TRUE(SendKeyUp(display.name, window, "Up")) << LastXToolFailure();
-  EXPECT_GT(CountPixels(firing, 300, 250, 200, 200, IsRadarShot), 0) << "no shots on the radar";
+  EXPECT_TRUE(ShotsOrTheNextLevel(firing)) << "no shots on the radar";
   // Held keys repeat every 2 ms and play takes one event a frame: let the
   // queue drain, or the Escape below would find it full.
   Pause(1500);
@@ -199,15 +204,23 @@ TEST_F(GameWindowTest, ThePlayerGoesFromTheTitleThroughTheUpgradeScreenIntoPlayA
   // Escape ends the process at once, with code 0 and nothing on stdout. On
   // a loaded machine frames are slow, the repeats still queued ahead of the
   // Escape go one a frame, and a queue they have filled (SDL's holds 128
-  // events) drops the Escape itself: press again, as a player would.
+  // events) drops the Escape itself: press again, as a player would. The
+  // ship flies on, and may clear the level by ramming the orb: on the
+  // upgrade screen, Return goes into the next level's play first.
   bool ended = false;
   int32_t presses = 0;
+  Image last;
   while (!ended && presses < 10) {
+    if (GrabWindow(display.name, window, last) && UpgradeShown(last)) {
+      ASSERT_TRUE(SendKey(display.name, window, "Return")) << LastXToolFailure();
+      Pause(500);
+    }
     ASSERT_TRUE(SendKey(display.name, window, "Escape")) << LastXToolFailure();
     presses++;
     ended = WaitForExit(game, 2000);
   }
-  ASSERT_TRUE(ended) << "still running after " << presses << " presses of Escape, 2 s apart";
+  ASSERT_TRUE(ended) << "still running after " << presses << " presses of Escape, 2 s apart; the last screen: "
+                     << (UpgradeShown(last) ? "upgrade" : TitleShown(last) ? "title" : PlayShown(last) ? "play" : "none");
   EXPECT_EQ(ExitCode(game), 0) << DescribeEnd(game);
   EXPECT_EQ(ReadStdout(game), "");
 
