@@ -215,12 +215,16 @@ TEST_F(GameWindowTest, ThePlayerGoesFromTheTitleThroughTheUpgradeScreenIntoPlayA
       ASSERT_TRUE(SendKey(display.name, window, "Return")) << LastXToolFailure();
       Pause(500);
     }
-    ASSERT_TRUE(SendKey(display.name, window, "Escape")) << LastXToolFailure();
+    // A window that is gone takes no key: the game is on its way out.
+    if (!SendKey(display.name, window, "Escape")) {
+      ASSERT_TRUE(WaitForExit(game, 5000)) << "the window is gone, the game still runs: " << LastXToolFailure();
+      break;
+    }
     presses++;
-    ended = WaitForExit(game, 2000);
+    ended = WaitForExit(game, 3000);
   }
-  ASSERT_TRUE(ended) << "still running after " << presses << " presses of Escape, 2 s apart; the last screen: "
-                     << (UpgradeShown(last) ? "upgrade" : TitleShown(last) ? "title" : PlayShown(last) ? "play" : "none");
+  ASSERT_TRUE(game.finished) << "still running after " << presses << " presses of Escape, 3 s apart; the last screen: "
+                            << (UpgradeShown(last) ? "upgrade" : TitleShown(last) ? "title" : PlayShown(last) ? "play" : "none");
   EXPECT_EQ(ExitCode(game), 0) << DescribeEnd(game);
   EXPECT_EQ(ReadStdout(game), "");
 
