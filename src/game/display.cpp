@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "game/lost_display.h"
 #include "sound/sound_service.h"
 
 namespace {
@@ -78,6 +79,7 @@ void OpenDisplay(int32_t width, int32_t height, int32_t depth, const char *capti
   CatchXFailures();
   PreferTheXDriver();
   if (SDL_Init(SDL_INIT_VIDEO) < 0) DisplayExit();
+  WatchForLostDisplay();
   RestoreTerminationSignals();
   if (!VideoHasAScreen()) NoWindowExit();
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "gfx/font.h"
+#include "support/game_start.h"
 #include "support/process.h"
 #include "support/screen_text.h"
 #include "support/screenshot.h"
@@ -40,10 +41,10 @@ bool WaitForScreen(const VirtualDisplay &display, XWindowId window, bool (*ready
 TEST(InstalledGameTest, StartsToItsTitleScreenPlaysAndLeavesOnEscape) {
   VirtualDisplay display;
   ASSERT_TRUE(StartVirtualDisplay(display)) << display.error;
-  ChildProcess game = StartProcess({Binary}, {DisplayVariable(display), "SDL_AUDIODRIVER=dummy"});
-  ASSERT_GT(game.pid, 0) << game.error;
-  const XWindowId window = FindWindow(display.name, "Zorvantike", 20000);
-  ASSERT_NE(window, 0u) << "no game window; stderr: " << ReadStderr(game);
+  StartedGame started;
+  ASSERT_TRUE(StartGameWithWindow(started, Binary, display, {"SDL_AUDIODRIVER=dummy"})) << started.error;
+  ChildProcess &game = started.process;
+  const XWindowId window = started.window;
   EXPECT_EQ(WindowTitle(display.name, window), Caption);
   // The menu entry's StartupWMClass names this class, which ties the
   // running window to the entry and its icon.
@@ -62,21 +63,21 @@ TEST(InstalledGameTest, StartsToItsTitleScreenPlaysAndLeavesOnEscape) {
 
   // Left click: the upgrade screen; Return (again if one is lost): play;
   // Escape: the end, with code 0.
-  ASSERT_TRUE(ClickMouse(display.name, window, 400, 300, 1));
+  ASSERT_TRUE(ClickMouse(display.name, window, 400, 300, 1)) << LastXToolFailure();
   Image upgrade;
   ASSERT_TRUE(WaitForScreen(display, window, UpgradeShown, upgrade, 10000)) << "no upgrade screen";
   Image play;
   bool playing = false;
   for (int32_t press = 0; press < 8 && !playing; press++) {
-    ASSERT_TRUE(SendKey(display.name, window, "Return"));
+    ASSERT_TRUE(SendKey(display.name, window, "Return")) << LastXToolFailure();
     playing = WaitForScreen(display, window, [](const Image &image) {
       return image.width == 800 && !UpgradeShown(image) && !TitleShown(image);
     }, play, 1000);
   }
   ASSERT_TRUE(playing) << "Return never started play";
-  ASSERT_TRUE(SendKey(display.name, window, "Escape"));
+  ASSERT_TRUE(SendKey(display.name, window, "Escape")) << LastXToolFailure();
   ASSERT_TRUE(WaitForExit(game, 3000)) << "still running after Escape";
-  EXPECT_EQ(ExitCode(game), 0);
+  EXPECT_EQ(ExitCode(game), 0) << DescribeEnd(game);
 }
 
 }  // namespace

@@ -2,23 +2,24 @@
 
 #include <GL/gl.h>
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "gfx/vexlin.h"
 
-bool OpenGameWindow(GameWindow &window) {
-  window.display = std::make_unique<VirtualDisplay>();
-  if (!StartVirtualDisplay(*window.display)) {
-    window.error = "virtual display: " + window.display->error;
-    return false;
-  }
-  setenv("DISPLAY", window.display->name.c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
+namespace {
+
+constexpr int Attempts = 2;
+
+// SDL video and the window on the running server; false with `why` set.
+bool OpenWindowOnce(std::string &why) {
   if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-    window.error = std::string("SDL_Init: ") + SDL_GetError();
+    why = std::string("SDL_Init: ") + SDL_GetError();
     return false;
   }
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
@@ -28,11 +29,60 @@ bool OpenGameWindow(GameWindow &window) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   VXInit(800, 600);
   if (SDL_SetVideoMode(800, 600, 32, SDL_OPENGL) == nullptr) {
-    window.error = std::string("SDL_SetVideoMode: ") + SDL_GetError();
+    why = std::string("SDL_SetVideoMode: ") + SDL_GetError();
+    SDL_Quit();
     return false;
   }
   return true;
 }
+
+}  // namespace
+
+bool OpenGameWindow(GameWindow &window) {
+  window.display = std::make_unique<VirtualDisplay>();
+  if (!StartVirtualDisplay(*window.display)) {
+    window.error = "virtual display: " + window.display->error;
+    return false;
+  }
+  setenv("DISPLAY", window.display->name.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  // SDL opens the display more than once on its way to a window, and a
+  // server may refuse one of those connections: once more, and say so.
+  window.error.clear();
+  for (int attempt = 1; attempt <= Attempts; attempt++) {
+    std::string why;
+    if (OpenWindowOnce(why)) return true;
+    window.error += (window.error.empty() ? "" : "; then ") + why + " (display " + window.display->name + ")";
+    if (attempt < Attempts) {
+      std::printf("[ RETRY    ] no window (%s); opening it once more\n", why.c_str());
+      std::fflush(stdout);
+    }
+  }
+  return false;
+}
+
+namespace {
+
+const char *Guarded;  // what may not end the process now, or nullptr
+
+void FailAnEndDuringTheGuard() {
+  if (Guarded == nullptr) return;
+  const char *display = std::getenv("DISPLAY");
+  std::fprintf(stderr, "%s ended the test process: the game found no display or no window on %s\n", Guarded,
+               display != nullptr ? display : "(no DISPLAY)");
+  std::fflush(stderr);
+  _exit(1);
+}
+
+}  // namespace
+
+void FailIfTheProcessEndsDuring(const char *what) {
+  static const bool registered = std::atexit(FailAnEndDuringTheGuard) == 0;
+  (void)registered;
+  Guarded = what;
+}
+
+void ProcessMayEndAgain() { Guarded = nullptr; }
 
 void CloseGameWindow(GameWindow &window) {
   SDL_Quit();

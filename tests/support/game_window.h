@@ -20,6 +20,13 @@ bool OpenGameWindow(GameWindow &window);
 // SDL_Quit (off the server before it goes), then the server.
 void CloseGameWindow(GameWindow &window);
 
+// The game's own start-up (OpenDisplay, StartUp) ends the process with
+// code 0 when it gets no window, which a test runner counts as a pass.
+// From the first call until the second, such an end is a failure instead:
+// code 1 and a line on stderr that names `what` and the display.
+void FailIfTheProcessEndsDuring(const char *what);
+void ProcessMayEndAgain();
+
 // The back buffer of the current GL context, top row first, read before the
 // swap (after it the back buffer is undefined). GL's entry points come
 // through SDL, so only the drawing layer links the GL library.

@@ -40,8 +40,13 @@ bool GrabWith(const std::string &display, const std::string &which, Image &image
       RunProcess({"import", "-silent", "-window", which, "-depth", "8", "ppm:-"},
                  {"DISPLAY=" + display}, GrabTimeoutMs);
   if (!result.started) return Refuse(error, result.error + " (ImageMagick's import)");
+  if (result.timedOut)
+    return Refuse(error, "import of window " + which + " on " + display + " gave no answer within " +
+                             std::to_string(GrabTimeoutMs) + " ms: " + result.err);
   if (result.exitCode != 0)
-    return Refuse(error, "import failed (exit " + std::to_string(result.exitCode) + "): " + result.err);
+    return Refuse(error, "import of window " + which + " on " + display + " failed (exit " +
+                             std::to_string(result.exitCode) + ", signal " + std::to_string(result.signal) +
+                             "): " + result.err);
   return ParsePpm(result.out, image, error);
 }
 

@@ -44,36 +44,61 @@ std::string Tail(const std::string &text) {
   return text.size() <= LogTailBytes ? text : text.substr(text.size() - LogTailBytes);
 }
 
+// How the server process ended, or that it still runs.
+std::string ServerState(ChildProcess &server) {
+  if (ProcessRunning(server)) return "the server still runs";
+  if (TermSignal(server) != 0) return "the server was ended by signal " + std::to_string(TermSignal(server));
+  return "the server exited with code " + std::to_string(ExitCode(server));
+}
+
 // Reads the newline-ended display number the server writes when it is ready;
-// -1 when it exits, stays silent past the deadline or writes nonsense.
+// -1 with `why` set when it exits, stays silent past the deadline or writes
+// nonsense.
 int ReadDisplayNumber(int fd, ChildProcess &server,
-                      std::chrono::steady_clock::time_point deadline) {
+                      std::chrono::steady_clock::time_point deadline, std::string &why) {
   std::string text;
   while (text.find('\n') == std::string::npos) {
     const int waitMs = std::min(MillisecondsLeft(deadline), 100);
-    if (waitMs == 0) return -1;
+    if (waitMs == 0) {
+      why = "no display number within the time (read so far: \"" + text + "\"); " + ServerState(server);
+      return -1;
+    }
     pollfd ready{fd, POLLIN, 0};
     const int got = poll(&ready, 1, waitMs);
-    if (got < 0 && errno != EINTR) return -1;
+    if (got < 0 && errno != EINTR) {
+      why = std::string("poll on the server's pipe: ") + std::strerror(errno);
+      return -1;
+    }
     if (got > 0) {
       char chunk[32];
       const ssize_t n = read(fd, chunk, sizeof chunk);
-      if (n == 0) return -1;  // the server closed its end: it is gone
+      if (n == 0) {  // the server closed its end: it is gone
+        why = "the server closed its pipe without a display number; " + ServerState(server);
+        return -1;
+      }
       if (n > 0) text.append(chunk, static_cast<size_t>(n));
     } else if (!ProcessRunning(server)) {
+      why = "no display number; " + ServerState(server);
       return -1;
     }
   }
   char *end = nullptr;
   const long number = std::strtol(text.c_str(), &end, 10);
-  return end != text.c_str() && number >= 0 ? static_cast<int>(number) : -1;
+  if (end != text.c_str() && number >= 0) return static_cast<int>(number);
+  why = "the server wrote \"" + text + "\", not a display number";
+  return -1;
 }
 
-bool WaitForSocket(int number, std::chrono::steady_clock::time_point deadline) {
+bool WaitForSocket(int number, ChildProcess &server, std::chrono::steady_clock::time_point deadline,
+                   std::string &why) {
   const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
   struct stat info;
   while (stat(socket.c_str(), &info) != 0) {
-    if (MillisecondsLeft(deadline) == 0) return false;
+    if (MillisecondsLeft(deadline) == 0) {
+      why = "no socket " + socket + " (" + std::strerror(errno) + ") for display :" + std::to_string(number) +
+            "; " + ServerState(server);
+      return false;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(PollStepMs));
   }
   return true;
@@ -116,11 +141,11 @@ bool StartVirtualDisplay(VirtualDisplay &display, int width, int height, int tim
     return Fail(display, display.server.error);
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  const int number = ReadDisplayNumber(pipeEnds[0], display.server, deadline);
+  std::string why;
+  const int number = ReadDisplayNumber(pipeEnds[0], display.server, deadline, why);
   close(pipeEnds[0]);
-  if (number < 0) return Fail(display, "Xvfb did not come up");
-  if (!WaitForSocket(number, deadline))
-    return Fail(display, "no socket for display :" + std::to_string(number));
+  if (number < 0) return Fail(display, "Xvfb did not come up: " + why);
+  if (!WaitForSocket(number, display.server, deadline, why)) return Fail(display, why);
   display.number = number;
   display.name = ":" + std::to_string(number);
   return true;

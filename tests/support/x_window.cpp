@@ -13,8 +13,25 @@ namespace {
 constexpr int ToolTimeoutMs = 10000;
 constexpr int SearchStepMs = 50;
 
+std::string LastFailure;
+
+// "xdotool key --window 42 Return on :3: exit code 1, stderr: ...".
+std::string DescribeRun(const std::string &display, const std::vector<std::string> &argv,
+                        const ProcessResult &result) {
+  std::string command;
+  for (const std::string &word : argv) command += (command.empty() ? "" : " ") + word;
+  command += " on " + display + ": ";
+  if (!result.started) return command + result.error;
+  if (result.timedOut) return command + "no answer within " + std::to_string(ToolTimeoutMs) + " ms";
+  const std::string end = result.signal != 0 ? "ended by signal " + std::to_string(result.signal)
+                                             : "exit code " + std::to_string(result.exitCode);
+  return command + end + (result.err.empty() ? ", nothing on stderr" : ", stderr: " + result.err);
+}
+
 ProcessResult RunTool(const std::string &display, const std::vector<std::string> &argv) {
-  return RunProcess(argv, {"DISPLAY=" + display}, ToolTimeoutMs);
+  ProcessResult result = RunProcess(argv, {"DISPLAY=" + display}, ToolTimeoutMs);
+  if (!result.started || result.exitCode != 0) LastFailure = DescribeRun(display, argv, result);
+  return result;
 }
 
 bool ToolSucceeds(const std::string &display, const std::vector<std::string> &argv) {
@@ -57,7 +74,12 @@ XWindowId FindWindow(const std::string &display, const std::string &namePattern,
     const ProcessResult result = RunTool(display, {"xdotool", "search", "--name", namePattern});
     const XWindowId found = result.exitCode == 0 ? FirstWindowListed(result.out) : 0;
     if (found != 0 || !result.started) return found;
-    if (std::chrono::steady_clock::now() >= deadline) return 0;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      LastFailure = "no window named \"" + namePattern + "\" on " + display + " within " +
+                    std::to_string(timeoutMs) + " ms; the last search: " +
+                    DescribeRun(display, {"xdotool", "search", "--name", namePattern}, result);
+      return 0;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(SearchStepMs));
   }
 }
@@ -107,3 +129,5 @@ bool GetWindowGeometry(const std::string &display, XWindowId window, WindowGeome
          ReadField(result.out, "Width:", geometry.width) &&
          ReadField(result.out, "Height:", geometry.height);
 }
+
+std::string LastXToolFailure() { return LastFailure; }

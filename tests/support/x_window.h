@@ -34,3 +34,6 @@ bool MouseUp(const std::string &display, XWindowId window, int x, int y, int but
 std::string WindowTitle(const std::string &display, XWindowId window);
 // Position on the root window and size, from xwininfo.
 bool GetWindowGeometry(const std::string &display, XWindowId window, WindowGeometry &geometry);
+// What the last call that failed saw: the command, its exit code or signal
+// and its stderr, or the search that found no window. For failure messages.
+std::string LastXToolFailure();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/display.h"
+#include "support/game_window.h"
 #include "support/virtual_display.h"
 #include "support/x_window.h"
 
@@ -22,7 +23,9 @@ class DisplayTest : public ::testing::Test {
     ASSERT_TRUE(StartVirtualDisplay(*server)) << server->error;
     setenv("DISPLAY", server->name.c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
-    OpenDisplay(ScreenWidth, ScreenHeight, ScreenDepth, WindowCaption);  // exits when it cannot
+    FailIfTheProcessEndsDuring("OpenDisplay");  // it exits when it cannot
+    OpenDisplay(ScreenWidth, ScreenHeight, ScreenDepth, WindowCaption);
+    ProcessMayEndAgain();
   }
   static void TearDownTestSuite() {
     SDL_Quit();
@@ -52,17 +55,17 @@ TEST_F(DisplayTest, OpensAnOpenGLWindowWithTheCaption) {
   EXPECT_EQ(FlipDisplay(), 0);
   // The X server shows the same name.
   const XWindowId window = FindWindow(server->name, "Zorvantike");
-  ASSERT_NE(window, 0u);
+  ASSERT_NE(window, 0u) << LastXToolFailure();
   EXPECT_EQ(WindowTitle(server->name, window), WindowCaption);
 }
 
 TEST_F(DisplayTest, AHeldKeyRepeatsAfter200MillisecondsEvery2) {
   const XWindowId window = FindWindow(server->name, "Zorvantike");
-  ASSERT_NE(window, 0u);
+  ASSERT_NE(window, 0u) << LastXToolFailure();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
   }
-  ASSERT_TRUE(SendKeyDown(server->name, window, "a"));
+  ASSERT_TRUE(SendKeyDown(server->name, window, "a")) << LastXToolFailure();
   std::vector<Uint32> downs;
   const Uint32 start = SDL_GetTicks();
   while (SDL_GetTicks() - start < 700 && downs.size() < 100) {
@@ -71,7 +74,7 @@ TEST_F(DisplayTest, AHeldKeyRepeatsAfter200MillisecondsEvery2) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  ASSERT_TRUE(SendKeyUp(server->name, window, "a"));
+  ASSERT_TRUE(SendKeyUp(server->name, window, "a")) << LastXToolFailure();
   ASSERT_GE(downs.size(), 20u) << "the key did not repeat";
   const Uint32 firstRepeat = downs[1] - downs[0];
   EXPECT_GE(firstRepeat, 180u);

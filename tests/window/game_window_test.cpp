@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "gfx/font.h"
 #include "gfx/textures.h"
+#include "support/game_start.h"
 #include "support/process.h"
 #include "support/screen_text.h"
 #include "support/screenshot.h"
@@ -61,12 +63,13 @@ class GameWindowTest : public ::testing::Test {
     std::remove(audioFile.c_str());
   }
   void StartGame() {
-    game = StartProcess({ZORVANTIKE_BINARY},
-                        {DisplayVariable(display), "SDL_AUDIODRIVER=disk",
-                         "SDL_DISKAUDIOFILE=" + audioFile, "SDL_DISKAUDIODELAY=11"});
-    ASSERT_GT(game.pid, 0) << game.error;
-    window = FindWindow(display.name, "Zorvantike", 20000);
-    ASSERT_NE(window, 0u) << "no game window; stderr: " << ReadStderr(game);
+    StartedGame started;
+    const bool shown = StartGameWithWindow(
+        started, ZORVANTIKE_BINARY, display,
+        {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audioFile, "SDL_DISKAUDIODELAY=11"});
+    game = std::move(started.process);
+    window = started.window;
+    ASSERT_TRUE(shown) << started.error;
   }
   // Screenshots of the window until `ready` holds, at most timeoutMs.
   Image WaitForScreen(bool (*ready)(const Image &), int timeoutMs = 10000, bool required = true) {
@@ -76,7 +79,11 @@ class GameWindowTest : public ::testing::Test {
       if (GrabWindow(display.name, window, image, &error) && ready(image)) return image;
       Pause(100);
     }
-    if (required) ADD_FAILURE() << "the expected screen did not appear";
+    if (required) {
+      ADD_FAILURE() << "the expected screen did not appear within " << timeoutMs << " ms; the last screenshot: "
+                    << image.width << " x " << image.height << ", (5, 0) " << image.Pixel(5, 0) << ", (45, 145) "
+                    << image.Pixel(45, 145) << "; the game: " << DescribeEnd(game);
+    }
     return image;
   }
 
@@ -94,6 +101,9 @@ bool UpgradeShown(const Image &image) {
 }
 bool PlayShown(const Image &image) {
   return image.width == 800 && !UpgradeShown(image) && !TitleShown(image);
+}
+bool ShotsOrTheNextLevel(const Image &image) {
+  return CountPixels(image, 300, 250, 200, 200, IsRadarShot) > 0 || UpgradeShown(image);
 }
 
 TEST_F(GameWindowTest, ThePlayerGoesFromTheTitleThroughTheUpgradeScreenIntoPlayAndQuits) {
@@ -115,10 +125,11 @@ TEST_F(GameWindowTest, ThePlayerGoesFromTheTitleThroughTheUpgradeScreenIntoPlayA
   const size_t titleAudio = ReadFileBytes(audioFile).size();
 
   // A click with the left button starts a new game at its upgrade screen.
-  ASSERT_TRUE(ClickMouse(display.name, window, 400, 300, 1));
+  ASSERT_TRUE(ClickMouse(display.name, window, 400, 300, 1)) << LastXToolFailure();
   Image upgrade = WaitForScreen(UpgradeShown);
   Pause(600);  // let the upgrade screen's loop play a while
-  ASSERT_TRUE(GrabWindow(display.name, window, upgrade));
+  std::string grabError;
+  ASSERT_TRUE(GrabWindow(display.name, window, upgrade, &grabError)) << grabError;
   KeepScreenshot(upgrade, "upgrade");
   const Rgb panel = RgbFromUnit(0.6f, 0.4f, 0.5f);
   const Rgb boxOverPanel = RgbFromUnit(0.55f, 0.35f, 0.45f);
@@ -149,12 +160,12 @@ TEST_F(GameWindowTest, ThePlayerGoesFromTheTitleThroughTheUpgradeScreenIntoPlayA
   // Return that one of those takes is gone, so press again as a player would.
   Image play;
   for (int32_t press = 0; press < 8 && !PlayShown(play); press++) {
-    ASSERT_TRUE(SendKey(display.name, window, "Return"));
+    ASSERT_TRUE(SendKey(display.name, window, "Return")) << LastXToolFailure();
     play = WaitForScreen(PlayShown, 1000, false);
   }
   ASSERT_TRUE(PlayShown(play)) << "Return never started play";
   Pause(300);
-  ASSERT_TRUE(GrabWindow(display.name, window, play));
+  ASSERT_TRUE(GrabWindow(display.name, window, play, &grabError)) << grabError;
   int32_t shipMismatches = 0;
   for (int32_t c = 0; c < 32; c++) {
     for (int32_t r = 0; r < 32; r++) {
@@ -168,30 +179,53 @@ TEST_F(GameWindowTest, ThePlayerGoesFromTheTitleThroughTheUpgradeScreenIntoPlayA
   EXPECT_GT(CountPixels(play, 0, 20, 800, 580, IsWhite), 30);  // stars
   EXPECT_EQ(TextMismatches(play, "LEVEL:1", 650, 1), 0);
 
-  // Fly: hold up and left and fire.
+  // Fly: hold up and left and fire, until the shots show on the radar (on
+  // a loaded machine a frame can take a tenth of a second or more, and
+  // play takes one event a frame).
   const size_t beforeShots = ReadFileBytes(audioFile).size();
-  ASSERT_TRUE(SendKeyDown(display.name, window, "Up"));
-  ASSERT_TRUE(SendKeyDown(display.name, window, "Left"));
-  ASSERT_TRUE(SendKeyDown(display.name, window, "space"));
+  ASSERT_TRUE(SendKeyDown(display.name, window, "Up")) << LastXToolFailure();
+  ASSERT_TRUE(SendKeyDown(display.name, window, "Left")) << LastXToolFailure();
+  ASSERT_TRUE(SendKeyDown(display.name, window, "space")) << LastXToolFailure();
+  // Level 1 is a single orb, which a volley or the ship itself can destroy
+  // at once: then the level is cleared and the upgrade screen of level 2
+  // shows, without a radar.
   Pause(400);
-  Image firing;
-  ASSERT_TRUE(GrabWindow(display.name, window, firing));
+  const Image firing = WaitForScreen(ShotsOrTheNextLevel);
   KeepScreenshot(firing, "play");
-  ASSERT_TRUE(SendKeyUp(display.name, window, "space"));
-  ASSERT_TRUE(SendKeyUp(display.name, window, "Left"));
-  ASSERT_TRUE(SendKeyUp(display.name, window, "Up"));
-  EXPECT_GT(CountPixels(firing, 300, 250, 200, 200, IsRadarShot), 0) << "no shots on the radar";
+  ASSERT_TRUE(SendKeyUp(display.name, window, "space")) << LastXToolFailure();
+  ASSERT_TRUE(SendKeyUp(display.name, window, "Left")) << LastXToolFailure();
+  ASSERT_TRUE(SendKeyUp(display.name, window, "Up")) << LastXToolFailure();
+  EXPECT_TRUE(ShotsOrTheNextLevel(firing)) << "no shots on the radar";
   // Held keys repeat every 2 ms and play takes one event a frame: let the
   // queue drain, or the Escape below would find it full.
   Pause(1500);
   const std::string capture = ReadFileBytes(audioFile);
 
-  // Escape ends the process at once, with code 0 and nothing on stdout. The
-  // bound is wide: on a loaded machine frames are slow, and the repeats still
-  // queued ahead of the Escape go one a frame.
-  ASSERT_TRUE(SendKey(display.name, window, "Escape"));
-  ASSERT_TRUE(WaitForExit(game, 5000)) << "still running five seconds after Escape";
-  EXPECT_EQ(ExitCode(game), 0);
+  // Escape ends the process at once, with code 0 and nothing on stdout. On
+  // a loaded machine frames are slow, the repeats still queued ahead of the
+  // Escape go one a frame, and a queue they have filled (SDL's holds 128
+  // events) drops the Escape itself: press again, as a player would. The
+  // ship flies on, and may clear the level by ramming the orb: on the
+  // upgrade screen, Return goes into the next level's play first.
+  bool ended = false;
+  int32_t presses = 0;
+  Image last;
+  while (!ended && presses < 10) {
+    if (GrabWindow(display.name, window, last) && UpgradeShown(last)) {
+      ASSERT_TRUE(SendKey(display.name, window, "Return")) << LastXToolFailure();
+      Pause(500);
+    }
+    // A window that is gone takes no key: the game is on its way out.
+    if (!SendKey(display.name, window, "Escape")) {
+      ASSERT_TRUE(WaitForExit(game, 5000)) << "the window is gone, the game still runs: " << LastXToolFailure();
+      break;
+    }
+    presses++;
+    ended = WaitForExit(game, 3000);
+  }
+  ASSERT_TRUE(game.finished) << "still running after " << presses << " presses of Escape, 3 s apart; the last screen: "
+                            << (UpgradeShown(last) ? "upgrade" : TitleShown(last) ? "title" : PlayShown(last) ? "play" : "none");
+  EXPECT_EQ(ExitCode(game), 0) << DescribeEnd(game);
   EXPECT_EQ(ReadStdout(game), "");
 
   // What the player heard: nothing on the title, the upgrade loop, shots.
@@ -206,7 +240,7 @@ TEST_F(GameWindowTest, TerminationSignalsEndTheGame) {
     WaitForScreen(TitleShown);
     ASSERT_EQ(kill(game.pid, signal), 0);
     ASSERT_TRUE(WaitForExit(game, 3000)) << "signal " << signal << " did not end the game";
-    EXPECT_EQ(TermSignal(game), signal);
+    EXPECT_EQ(TermSignal(game), signal) << DescribeEnd(game);
   }
 }
 
@@ -272,14 +306,15 @@ TEST(GameLosingItsXServerTest, EndsWithCodeZeroAndPrintsNothing) {
     SCOPED_TRACE(testing::Message() << "run " << run);
     VirtualDisplay display;
     ASSERT_TRUE(StartVirtualDisplay(display)) << display.error;
-    ChildProcess game = StartProcess({ZORVANTIKE_BINARY}, {DisplayVariable(display), "SDL_AUDIODRIVER=dummy"});
-    ASSERT_GT(game.pid, 0) << game.error;
-    ASSERT_NE(FindWindow(display.name, "Zorvantike", 20000), 0u) << "no game window; stderr: " << ReadStderr(game);
+    StartedGame started;
+    ASSERT_TRUE(StartGameWithWindow(started, ZORVANTIKE_BINARY, display, {"SDL_AUDIODRIVER=dummy"}))
+        << started.error;
+    ChildProcess &game = started.process;
     Pause(300 + 150 * run);  // the title screen runs a while
     StopVirtualDisplay(display);
     ASSERT_TRUE(WaitForExit(game, 5000)) << "still running without its X server";
-    EXPECT_EQ(TermSignal(game), 0);
-    EXPECT_EQ(ExitCode(game), 0);
+    EXPECT_EQ(TermSignal(game), 0) << DescribeEnd(game);
+    EXPECT_EQ(ExitCode(game), 0) << DescribeEnd(game);
     EXPECT_EQ(ReadStdout(game), "");
     EXPECT_EQ(ReadStderr(game), "");
   }

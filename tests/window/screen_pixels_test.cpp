@@ -28,6 +28,7 @@
 #include "game/title.h"
 #include "game/upgrade.h"
 #include "sound/sound_service.h"
+#include "support/game_window.h"
 #include "support/golden.h"
 #include "support/process.h"
 #include "support/screenshot.h"
@@ -262,9 +263,12 @@ class ScreenPixelsTest : public ::testing::Test {
     StepClockNow = 0;
     SetClockSource(StepClock);
     SeedRandom(20261218);
-    StartUp(EveryStartUpStep);  // exits when there is no window to draw in
+    FailIfTheProcessEndsDuring("StartUp");  // it exits when there is no window to draw in
+    StartUp(EveryStartUpStep);
+    ProcessMayEndAgain();
     PlaceStarsFromTheirOwnSeed();
     window = FindWindow(server->name, "Zorvantike");
+    if (window == 0) windowError = LastXToolFailure();
   }
   // Off the server before it goes.
   static void TearDownTestSuite() {
@@ -276,7 +280,7 @@ class ScreenPixelsTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(server->error.empty()) << server->error;
-    ASSERT_NE(window, 0u);
+    ASSERT_NE(window, 0u) << windowError;
   }
 
   // The frame now on the window, as the player sees it.
@@ -294,9 +298,11 @@ class ScreenPixelsTest : public ::testing::Test {
 
   static VirtualDisplay *server;
   static XWindowId window;
+  static std::string windowError;
 };
 VirtualDisplay *ScreenPixelsTest::server;
 XWindowId ScreenPixelsTest::window;
+std::string ScreenPixelsTest::windowError;
 
 // Level 5 at its heaviest, as in the frame benchmark: split rocks, orbs,
 // a volley in the air, sparks and fireballs everywhere.

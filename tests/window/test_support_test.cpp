@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/game_start.h"
 #include "support/process.h"
 #include "support/screenshot.h"
 #include "support/virtual_display.h"
@@ -91,7 +93,7 @@ TEST(Process, WaitKillAndScopeEndTheChildByItsPid) {
     EXPECT_TRUE(ProcessRunning(moved));
   }
   EXPECT_FALSE(PidAlive(pid)) << "the child outlived its ChildProcess";
-  EXPECT_FALSE(PathExists(outFile));
+  EXPECT_FALSE(PathExists(outFile)) << outFile << " outlived its ChildProcess";
 
   ChildProcess polite = StartProcess({"sleep", "30"});
   ASSERT_GT(polite.pid, 0) << polite.error;
@@ -111,7 +113,14 @@ TEST(VirtualX, TwoServersRunSideBySideAndStopCleanly) {
   EXPECT_EQ(first.name, ":" + std::to_string(first.number));
   EXPECT_EQ(DisplayVariable(second), "DISPLAY=" + second.name);
   const std::string socket = "/tmp/.X11-unix/X" + std::to_string(first.number);
-  EXPECT_TRUE(PathExists(socket));
+  const std::string lockFile = "/tmp/.X" + std::to_string(first.number) + "-lock";
+  struct stat info;
+  const bool socketThere = stat(socket.c_str(), &info) == 0;
+  const std::string statError = socketThere ? "" : std::strerror(errno);
+  EXPECT_TRUE(socketThere) << socket << ": " << statError << "; the server (pid " << first.server.pid << ") "
+                           << (ProcessRunning(first.server) ? "runs" : "has gone") << "; " << lockFile
+                           << " holds \"" << ReadFileBytes(lockFile) << "\"; Xvfb said: \"" << ReadStderr(first.server)
+                           << "\"";
 
   // Each answers on its own display, at the size asked for.
   Image a, b;
@@ -126,14 +135,87 @@ TEST(VirtualX, TwoServersRunSideBySideAndStopCleanly) {
   const pid_t server = first.server.pid;
   const int number = first.number;
   StopVirtualDisplay(first);
-  EXPECT_FALSE(PidAlive(server));
+  EXPECT_FALSE(PidAlive(server)) << "Xvfb (pid " << server << ") still runs after StopVirtualDisplay";
   // Tests running beside this one may already have a new server on the
   // freed number; then its lock file names that server, not ours.
   if (PathExists(socket)) {
     const std::string lock = ReadFileBytes("/tmp/.X" + std::to_string(number) + "-lock");
-    EXPECT_NE(std::atol(lock.c_str()), static_cast<long>(server)) << "the socket outlived its server";
+    EXPECT_NE(std::atol(lock.c_str()), static_cast<long>(server)) << socket << " outlived its server (pid " << server << "): the lock file holds \"" << lock << "\"";
   }
   EXPECT_EQ(first.number, -1);
+}
+
+// ---- the game started from outside ----
+
+// A stand-in for the game's binary: a shell script, removed at the end.
+struct Script {
+  std::string path = MakeTempFile("zv_script_", ".sh");
+  explicit Script(const std::string &body) {
+    std::FILE *file = std::fopen(path.c_str(), "w");
+    std::fprintf(file, "#!/bin/sh\n%s\n", body.c_str());
+    std::fclose(file);
+    chmod(path.c_str(), 0755);
+  }
+  ~Script() { std::remove(path.c_str()); }
+};
+
+// One that ends at once with `firstExit` on its first start, saying
+// "refused" on stderr, and runs `then` on the next.
+struct FlakyStart {
+  std::string mark = MakeTempFile("zv_started_");
+  Script script;
+  FlakyStart(int firstExit, const std::string &then)
+      : script("if [ -s '" + mark + "' ]; then " + then + "; fi; echo x > '" + mark + "'; echo refused >&2; exit " +
+               std::to_string(firstExit)) {}
+  ~FlakyStart() { std::remove(mark.c_str()); }
+};
+
+TEST(GameStart, AGameThatEndsBeforeItsWindowIsStartedOnceMoreAndSaysSo) {
+  VirtualDisplay display;
+  ASSERT_TRUE(StartVirtualDisplay(display)) << display.error;
+  FlakyStart flaky(0, std::string("exec '") + ZORVANTIKE_BINARY + "'");
+  StartedGame game;
+  testing::internal::CaptureStdout();
+  const bool shown = StartGameWithWindow(game, flaky.script.path, display, {"SDL_AUDIODRIVER=dummy"});
+  const std::string said = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(shown) << game.error;
+  EXPECT_NE(game.window, 0u);
+  EXPECT_EQ(game.starts, 2);
+  EXPECT_NE(said.find("[ RETRY    ] the game ended before its window appeared (exit code 0, stderr: refused"),
+            std::string::npos)
+      << said;
+  EXPECT_TRUE(ProcessRunning(game.process));
+}
+
+TEST(GameStart, TwoEndsBeforeTheWindowAreAFailureThatSaysHowEachEnded) {
+  VirtualDisplay display;
+  ASSERT_TRUE(StartVirtualDisplay(display)) << display.error;
+  FlakyStart flaky(3, "kill -SEGV $$");
+  StartedGame game;
+  testing::internal::CaptureStdout();
+  const bool shown = StartGameWithWindow(game, flaky.script.path, display);
+  testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(game.window, 0u);
+  EXPECT_EQ(game.starts, 2);
+  EXPECT_NE(game.error.find("start 1 ended before its window: exit code 3, stderr: refused"), std::string::npos)
+      << game.error;
+  EXPECT_NE(game.error.find("start 2 ended before its window: ended by signal 11, nothing on stderr"),
+            std::string::npos)
+      << game.error;
+}
+
+TEST(GameStart, AGameThatRunsWithoutAWindowIsReportedRunning) {
+  VirtualDisplay display;
+  ASSERT_TRUE(StartVirtualDisplay(display)) << display.error;
+  Script windowless("exec sleep 30");
+  StartedGame game;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(StartGameWithWindow(game, windowless.path, display, {}, 300));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(game.starts, 1);
+  EXPECT_NE(game.error.find("no game window within 300 ms; the game is still running"), std::string::npos)
+      << game.error;
 }
 
 // ---- pictures ----
