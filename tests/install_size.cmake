@@ -11,9 +11,9 @@
 # The budget per machine, measured with the installed build's flags
 # (hardened: stack protector, _FORTIFY_SOURCE=3, PIE, full RELRO, bind-now).
 # x86-64, 48 KB: 39016 + 9432 = 48448 bytes; the game's code segment is
-# 32992 bytes with 2056 left before its next page, the library's 7200 with
+# 34192 bytes with 792 left before its next page, the library's 7200 with
 # 312 left. 32-bit x86, 52 KB: 42368 + 9204 = 51572 bytes; the game's code
-# segment is 37524 bytes with 2420 left, the library's 7220 with 600 left.
+# segment is 38596 bytes with 1312 left, the library's 7220 with 600 left.
 # The Debian packages' files are a little larger (48912 and 51960 bytes):
 # their debug links.
 # Every file grows in whole pages: full RELRO ends the read-only part of
