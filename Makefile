@@ -82,10 +82,25 @@ run: deps
 # the sanitizers, the sound tests under ThreadSanitizer, the classic SDL, both
 # SDLs again as 32-bit x86, the fuzz programs and the browser build; then the
 # Debian package, built and installed.
-test: test-deps i386-deps
+test: test-fetch
 	$(MAKE) -j $(LEGS) --output-sync=target --no-print-directory JOBS=$(LEG_JOBS) \
 	  test-native unit-asan sound-tsan test-classic test-i386 test-i386-classic fuzz-check test-web
 	$(MAKE) --no-print-directory deb-check
+
+# Everything make test downloads, first: its packages, the machine's own in
+# one apt run and the 32-bit ones in another (rather than one run a leg),
+# and the classic SDL's packages, unpacked into its two build folders.
+# make fresh-check runs this with the network and make test without.
+TEST_FETCH_NATIVE = $(WEB_PACKAGES) $(DEB_PACKAGES) $(DEB_CHECK_PACKAGES) devscripts $(DEB_DEV)
+TEST_FETCH_I386   = $(if $(filter amd64,$(DEB_NATIVE)),binutils-i686-linux-gnu libgl-dev:i386 \
+                      $(addsuffix :i386,$(DEB_DEV)) sse2-support:i386)
+.PHONY: test-fetch
+test-fetch:
+	$(call install_missing,$(TEST_PACKAGES) $(TEST_FETCH_NATIVE))
+	$(call add_architecture,i386)
+	$(call install_missing,$(I386_PACKAGES) $(TEST_FETCH_I386),:i386)
+	tests/with_classic_sdl.sh $(CLASSIC_BUILD) 1 native --fetch-only
+	tests/with_classic_sdl.sh $(I386_CLASSIC_BUILD) 1 i386 --fetch-only
 
 test-native:
 	cmake -S . -B $(BUILD) -DZORVANTIKE_TESTS=ON -DZORVANTIKE_WERROR=ON
@@ -306,14 +321,15 @@ clean-deb:
 # make test once more, on a pristine Debian 12 root that has only what a
 # fresh install has, plus make (tools/fresh_check.sh): the README's two
 # commands proven on a new machine, whatever this one has installed since.
-# As root (through sudo); downloads are cached in /var/cache/zorvantike-fresh.
+# As root (the script goes through sudo itself, keeping ZORVANTIKE_FRESH_CACHE
+# and ZORVANTIKE_FRESH_DIR); downloads are cached in /var/cache/zorvantike-fresh.
 # FRESH_TARGETS="deb-check" checks other targets there instead.
 FRESH_TARGETS ?= test
 
 .PHONY: fresh-check
 fresh-check:
 	$(call install_missing,mmdebstrap)
-	$(SUDO) tools/fresh_check.sh $(JOBS) $(FRESH_TARGETS)
+	tools/fresh_check.sh $(JOBS) $(FRESH_TARGETS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(CLASSIC_BUILD) $(I386_BUILD) $(I386_CLASSIC_BUILD) $(DEB_BUILD) $(DEB_I386_BUILD)
