@@ -326,10 +326,12 @@ clean-deb:
 # FRESH_TARGETS="deb-check" checks other targets there instead.
 FRESH_TARGETS ?= test
 
-.PHONY: fresh-check
-fresh-check:
-	$(call install_missing,mmdebstrap)
+.PHONY: fresh-check fresh-check-deps
+fresh-check: fresh-check-deps
 	tools/fresh_check.sh $(JOBS) $(FRESH_TARGETS)
+
+fresh-check-deps:
+	$(call install_missing,mmdebstrap)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(CLASSIC_BUILD) $(I386_BUILD) $(I386_CLASSIC_BUILD) $(DEB_BUILD) $(DEB_I386_BUILD)

@@ -27,6 +27,11 @@
 # $ZORVANTIKE_FRESH_DIR, default /var/tmp: a few GB) is thrown away after
 # each check. Both survive sudo, and are made absolute first.
 #
+# With ZORVANTIKE_FRESH_WAIT_FOR=FILE the root is made and make test-fetch
+# runs at once, and the targets only once FILE exists: CI makes the root
+# (downloads and unpacking, mostly) while make test runs on the machine,
+# and runs the root's tests after it, alone.
+#
 # What keeps the machine safe whatever happens:
 # - everything runs in a mount namespace and a PID namespace of their own:
 #   a SIGKILL of this script ends every process of the check (the PID
@@ -53,6 +58,7 @@ script="$source_dir/tools/$(basename "$0")"
 # Absolute, from the caller's folder, before anything changes folder.
 cache=$(realpath -m -- "${ZORVANTIKE_FRESH_CACHE:-/var/cache/zorvantike-fresh}")
 parent=$(realpath -m -- "${ZORVANTIKE_FRESH_DIR:-/var/tmp}")
+wait_for=${ZORVANTIKE_FRESH_WAIT_FOR:+$(realpath -m -- "$ZORVANTIKE_FRESH_WAIT_FOR")}
 for path in "$cache" "$parent"; do
   case "$path" in
     / | *$'\n'*) echo "fresh-check: refusing the folder '$path'" >&2; exit 2 ;;
@@ -63,7 +69,8 @@ done
 # If sudo itself is killed, the check dies with it (a parent-death signal).
 if [ "$(id -u)" -ne 0 ]; then
   exec sudo -- setpriv --pdeathsig KILL -- \
-    env ZORVANTIKE_FRESH_CACHE="$cache" ZORVANTIKE_FRESH_DIR="$parent" "$script" "$@"
+    env ZORVANTIKE_FRESH_CACHE="$cache" ZORVANTIKE_FRESH_DIR="$parent" ZORVANTIKE_FRESH_WAIT_FOR="$wait_for" \
+    "$script" "$@"
 fi
 
 root_pattern="zorvantike-fresh.??????"
@@ -101,7 +108,7 @@ if [ -z "${ZORVANTIKE_FRESH_NAMESPACE:-}" ]; then
         # Sent again, in case it came before the check set up its handling
         # (the first process of a PID namespace ignores what it does not handle).
         ( for again in 1 2 3; do sleep 1; kill -s "$1" $first 2>/dev/null || exit 0; done ) &
-        return
+        return 0
       fi
       kill -KILL "$check" 2>/dev/null || true
     fi
@@ -117,7 +124,7 @@ if [ -z "${ZORVANTIKE_FRESH_NAMESPACE:-}" ]; then
   setpriv --pdeathsig KILL -- env --default-signal=INT,QUIT \
     unshare --mount --propagation private --pid --fork --kill-child --mount-proc -- \
     env ZORVANTIKE_FRESH_NAMESPACE=1 ZORVANTIKE_FRESH_CACHE="$cache" ZORVANTIKE_FRESH_DIR="$parent" \
-    "$script" "$@" &
+    ZORVANTIKE_FRESH_WAIT_FOR="$wait_for" "$script" "$@" &
   check=$!
   status=0
   while kill -0 "$check" 2>/dev/null; do
@@ -327,6 +334,10 @@ in_root=(chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr
 echo "fresh-check: make test-fetch${jobs:+ JOBS=$jobs} in the fresh root, with the network ($(elapsed))"
 run_step "${in_root[@]}" "cd $inside && exec make test-fetch${jobs:+ JOBS=$jobs}"
 
+if [ -n "$wait_for" ]; then
+  echo "fresh-check: the root is ready ($(elapsed)); its tests wait for $wait_for"
+  until [ -e "$wait_for" ]; do sleep 1 & wait $!; done
+fi
 echo "fresh-check: make $targets${jobs:+ JOBS=$jobs} in the fresh root, in a network namespace of its own ($(elapsed))"
 run_step unshare --net -- sh -c 'ip link set lo up && exec "$@"' sh \
   "${in_root[@]}" "cd $inside && exec make $targets${jobs:+ JOBS=$jobs}"

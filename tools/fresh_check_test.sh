@@ -14,17 +14,17 @@
 # The check runs on a small tree of its own (WORK_DIR/tree: the script and a
 # Makefile whose test-fetch installs x11-utils and whose test sleeps), with
 # scratch caches in WORK_DIR, never the machine's real cache.
-set -euo pipefail
+set -uo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 work=$(realpath -m -- "${1:-/var/tmp/zorvantike-fresh-trials}")
 [ "$(id -u)" -eq 0 ] || { echo "fresh_check_test: run as root" >&2; exit 2; }
-mkdir -p "$work"
+mkdir -p "$work" || exit 1
 tree="$work/tree"
 seed="$work/seed-cache"
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-rm -rf "$tree" && mkdir -p "$tree/tools"
+rm -rf "$tree" && mkdir -p "$tree/tools" || exit 1
 cp "$source_dir/tools/fresh_check.sh" "$tree/tools/"
 cat > "$tree/Makefile" <<'EOF'
 PROBE_DISPLAY := $(shell cat probe_display 2>/dev/null)
@@ -45,7 +45,7 @@ big_tree="$work/tree-big"
 rm -rf "$big_tree" && cp -a "$tree" "$big_tree"
 head -c 1500M /dev/zero > "$big_tree/filler"
 
-cache_list() { (cd "$1" && find . -type f ! -name .check-lock -print0 | sort -z | xargs -0r sha256sum); }
+cache_list() { (cd "$1" && find . -type f ! -name .check-lock -print0 | xargs -0r sha256sum | LC_ALL=C sort); }
 mount_list() { awk '{print $5}' /proc/self/mountinfo | sort; }
 dev_list() { find /dev -xdev -printf '%p %y %m %U\n' 2>/dev/null | sort; }
 # Processes of the machine in the check's folders, or started by it.
@@ -55,12 +55,12 @@ check_processes() {
     for target in "$(readlink "$proc/root" 2>/dev/null)" "$(readlink "$proc/cwd" 2>/dev/null)"; do
       case "$target" in "$parent"/*) echo "${proc#/proc/} $(cat "$proc/comm" 2>/dev/null) in $target" ;; esac
     done
-    if tr '\0' '\n' <"$proc/environ" 2>/dev/null | grep -qxF "ZORVANTIKE_FRESH_DIR=$parent"; then
+    if tr '\0' '\n' 2>/dev/null <"$proc/environ" | grep -qxF "ZORVANTIKE_FRESH_DIR=$parent"; then
       echo "${proc#/proc/} $(cat "$proc/comm" 2>/dev/null) of the check"
     fi
   done | sort -u
 }
-roots_in() { find "$1" -maxdepth 1 -name 'zorvantike-fresh.*' ! -name '*.lock' -type d 2>/dev/null; }
+roots_in() { find "$1" -maxdepth 1 -name 'zorvantike-fresh.*' ! -name '*.lock' -type d 2>/dev/null || true; }
 
 # [TREE=...] trial NAME CWD CACHE DIR STAGE_LINE DELAY SIGNAL [TARGET...]
 # Starts the check (in a process group of its own, INT at its default),
@@ -116,7 +116,7 @@ trial() {
   flock -n -E 99 "$abs_cache/.check-lock" true || fail "$name: the cache's lock is still held"
   # Every file the cache had is still there, unchanged (downloads may add).
   local missing
-  missing=$(comm -23 <(echo "$before_cache") <(cache_list "$abs_cache"))
+  missing=$(LC_ALL=C comm -23 <(echo "$before_cache") <(cache_list "$abs_cache"))
   [ -z "$missing" ] || fail "$name: cache files lost or changed: $(echo "$missing" | wc -l) (of $(echo "$before_cache" | wc -l))"
   [ "$before_mounts" = "$(mount_list)" ] || fail "$name: the machine's mounts changed: $(diff <(echo "$before_mounts") <(mount_list) | tr '\n' ' ')"
   [ "$before_dev" = "$(dev_list)" ] || fail "$name: /dev changed: $(diff <(echo "$before_dev") <(dev_list) | head -5 | tr '\n' ' ')"
