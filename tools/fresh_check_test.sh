@@ -161,7 +161,7 @@ run_variant() {
   local i=$1 entry stage delay signal
   local abs_cache
   abs_cache=$(cd "$work/here" && realpath -m -- "${caches[$i]}")
-  rm -rf "$abs_cache" && cp -al "$seed" "$abs_cache"
+  rm -rf "$abs_cache" && cp -al "$seed" "$abs_cache" && rm -f "$abs_cache/.check-lock"  # a lock of its own
   for entry in "${stages[@]}"; do
     stage=${entry%|*} delay=${entry#*|}
     for signal in TERM INT KILL; do
