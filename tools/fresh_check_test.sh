@@ -161,7 +161,8 @@ run_variant() {
   local i=$1 entry stage delay signal
   local abs_cache
   abs_cache=$(cd "$work/here" && realpath -m -- "${caches[$i]}")
-  rm -rf "$abs_cache" && cp -al "$seed" "$abs_cache" && rm -f "$abs_cache/.check-lock"  # a lock of its own
+  # Only the packages: the locks (the check's, apt's) are each cache's own.
+  rm -rf "$abs_cache" && mkdir -p "$abs_cache" && cp -l "$seed"/*.deb "$abs_cache/"
   for entry in "${stages[@]}"; do
     stage=${entry%|*} delay=${entry#*|}
     for signal in TERM INT KILL; do
