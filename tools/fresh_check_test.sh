@@ -85,7 +85,7 @@ trial() {
   local pid=$! status sent=0 answered="" t0
   if [ "$signal" != none ]; then
     local waited=0
-    until grep -qF -- "$stage" "$log"; do
+    until grep -qF -- "$stage" "$log" 2>/dev/null; do
       sleep 0.2; waited=$((waited + 1))
       kill -0 "$pid" 2>/dev/null || break
       [ "$waited" -lt 3000 ] || break
