@@ -147,6 +147,23 @@ trial() {
   if [ "$failed" -eq 0 ]; then echo "ok: $name"; else echo "not ok: $name (log: $log)"; fi
 }
 
+# sudo resets the environment, so the script, run by a user, must name both
+# folders on sudo's command line, made absolute. Run as nobody with a sudo
+# on PATH that only records what it was asked to run.
+stub="$work/stub-bin"
+mkdir -p "$stub" "$work/here"
+: > "$work/sudo-args" && chmod 666 "$work/sudo-args"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s"\n' "$work/sudo-args" > "$stub/sudo"
+chmod 755 "$stub/sudo"
+(cd "$work/here" && setpriv --reuid=65534 --regid=65534 --clear-groups \
+   env PATH="$stub:$PATH" ZORVANTIKE_FRESH_CACHE="../ca che" ZORVANTIKE_FRESH_DIR="ro+ots" \
+   "$tree/tools/fresh_check.sh" 2 test)
+sudo_seen=ok
+for wanted in "ZORVANTIKE_FRESH_CACHE=$work/ca che" "ZORVANTIKE_FRESH_DIR=$work/here/ro+ots" "$tree/tools/fresh_check.sh"; do
+  grep -qxF -- "$wanted" "$work/sudo-args" || { echo "FAIL: sudo was not given $wanted: $(tr '\n' ' ' <"$work/sudo-args")"; sudo_seen=bad; }
+done
+echo "$sudo_seen: sudo-keeps-the-folders" | tee "$work/sudo.out"
+
 # One cache and one folder of roots for each kind of path; each cache a
 # copy (hard links) of the seed, filled by a first check that passes.
 mkdir -p "$seed" "$work/here"
@@ -199,6 +216,6 @@ grep -q "probe: tests cannot reach :$number" "$work/x-probe.log" \
   || { echo "FAIL: x-probe: the tests reached the machine's X server at :$number"; x_seen=bad; }
 echo "$x_seen: x-probe-separate-display-:$number"
 
-results=$(cat "$work/seed.out" "$work"/variant-*.out "$work/x-probe.out"; echo "$x_seen: x-probe-separate")
+results=$(cat "$work/sudo.out" "$work/seed.out" "$work"/variant-*.out "$work/x-probe.out"; echo "$x_seen: x-probe-separate")
 echo "$(grep -c '^ok: ' <<<"$results") passed, $(grep -c '^not ok: \|^bad: ' <<<"$results") failed"
 ! grep -q '^not ok: \|^bad: ' <<<"$results"
