@@ -46,7 +46,9 @@ rm -rf "$big_tree" && cp -a "$tree" "$big_tree"
 head -c 1500M /dev/zero > "$big_tree/filler"
 
 cache_list() { (cd "$1" && find . -type f ! -name .check-lock -print0 | xargs -0r sha256sum | LC_ALL=C sort); }
-mount_list() { awk '{print $5}' /proc/self/mountinfo | sort; }
+# The machine's mount points, but for those in the check's folder of roots
+# (gone with an abandoned root: the canary below).
+mount_list() { awk '{print $5}' /proc/self/mountinfo | grep -vF -- "$(sed 's/ /\\040/g' <<<"$1")/" | sort; }
 dev_list() { find /dev -xdev -printf '%p %y %m %U\n' 2>/dev/null | sort; }
 # Processes of the machine in the check's folders, or started by it.
 check_processes() {
@@ -75,7 +77,7 @@ trial() {
   abs_dir=$(cd "$cwd" && realpath -m -- "$dir")
   local before_cache before_mounts before_dev
   before_cache=$(cache_list "$abs_cache")
-  before_mounts=$(mount_list)
+  before_mounts=$(mount_list "$abs_dir")
   before_dev=$(dev_list)
   local left_before
   left_before=$(roots_in "$abs_dir")
@@ -118,7 +120,7 @@ trial() {
   local missing
   missing=$(LC_ALL=C comm -23 <(echo "$before_cache") <(cache_list "$abs_cache"))
   [ -z "$missing" ] || fail "$name: cache files lost or changed: $(echo "$missing" | wc -l) (of $(echo "$before_cache" | wc -l))"
-  [ "$before_mounts" = "$(mount_list)" ] || fail "$name: the machine's mounts changed: $(diff <(echo "$before_mounts") <(mount_list) | tr '\n' ' ')"
+  [ "$before_mounts" = "$(mount_list "$abs_dir")" ] || fail "$name: the machine's mounts changed: $(diff <(echo "$before_mounts") <(mount_list "$abs_dir") | tr '\n' ' ')"
   [ "$before_dev" = "$(dev_list)" ] || fail "$name: /dev changed: $(diff <(echo "$before_dev") <(dev_list) | head -5 | tr '\n' ' ')"
   local expected
   case "$signal" in
@@ -197,6 +199,24 @@ done
 wait
 cat "$work"/variant-*.out
 
+# An abandoned root with a folder of the machine bind-mounted in it, in the
+# machine's own mount namespace (as a check that predates the namespaces
+# left the cache): the next check removes the root, never what the mount
+# shows.
+old="$work/canary-roots/zorvantike-fresh.CANARY"
+mkdir -p "$work/canary" "$old/var/cache/apt/archives"
+echo kept > "$work/canary/package.deb"
+mount --bind "$work/canary" "$old/var/cache/apt/archives"
+: > "$old.lock"
+TREE=$tree trial canary "$work" "$seed" "$work/canary-roots" "bootstrapping Debian 12" 1 TERM > "$work/canary.out" 2>&1
+! mountpoint -q "$old/var/cache/apt/archives" 2>/dev/null || umount "$old/var/cache/apt/archives"
+canary_seen=ok
+[ "$(cat "$work/canary/package.deb" 2>/dev/null)" = kept ] || { echo "FAIL: canary: the mounted folder's file is gone"; canary_seen=bad; }
+grep -q "removing $old, left by an earlier check" "$work/canary-roots/../canary.log" \
+  || { echo "FAIL: canary: the abandoned root was not removed"; canary_seen=bad; }
+echo "$canary_seen: canary-mount-under-an-abandoned-root" >> "$work/canary.out"
+cat "$work/canary.out"
+
 # A machine's X server at display :N, started on the machine itself (its
 # network namespace: that is the point), for the seconds of one check.
 number=60
@@ -216,6 +236,6 @@ grep -q "probe: tests cannot reach :$number" "$work/x-probe.log" \
   || { echo "FAIL: x-probe: the tests reached the machine's X server at :$number"; x_seen=bad; }
 echo "$x_seen: x-probe-separate-display-:$number"
 
-results=$(cat "$work/sudo.out" "$work/seed.out" "$work"/variant-*.out "$work/x-probe.out"; echo "$x_seen: x-probe-separate")
+results=$(cat "$work/sudo.out" "$work/seed.out" "$work/canary.out" "$work"/variant-*.out "$work/x-probe.out"; echo "$x_seen: x-probe-separate")
 echo "$(grep -c '^ok: ' <<<"$results") passed, $(grep -c '^not ok: \|^bad: ' <<<"$results") failed"
 ! grep -q '^not ok: \|^bad: ' <<<"$results"
