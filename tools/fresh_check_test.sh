@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Stops tools/fresh_check.sh with TERM, INT and KILL at each of its stages
-# (bootstrap, copy, installs, tests), with its cache and its roots' folder
+# (bootstrap, copy, installs, tests, and the wait before the tests that CI
+# uses), with its cache and its roots' folder
 # named with a space, with a "+" and relatively, and compares the machine
 # before and after each stop: the cache's files (sizes and checksums), the
 # machine's mounts, /dev, the processes left in the check's folders, the
@@ -64,7 +65,7 @@ check_processes() {
 }
 roots_in() { find "$1" -maxdepth 1 -name 'zorvantike-fresh.*' ! -name '*.lock' -type d 2>/dev/null || true; }
 
-# [TREE=...] trial NAME CWD CACHE DIR STAGE_LINE DELAY SIGNAL [TARGET...]
+# [TREE=...] [WAIT_FOR=...] trial NAME CWD CACHE DIR STAGE_LINE DELAY SIGNAL [TARGET...]
 # Starts the check (in a process group of its own, INT at its default),
 # sends SIGNAL DELAY s after the line STAGE_LINE appears (to the group for
 # INT, as a terminal's Ctrl-C; to the script alone for TERM and KILL) and
@@ -83,6 +84,7 @@ trial() {
   left_before=$(roots_in "$abs_dir")
   failed=0
   (cd "$cwd" && exec setsid env --default-signal=INT,QUIT ZORVANTIKE_FRESH_CACHE="$cache" ZORVANTIKE_FRESH_DIR="$dir" \
+     ${WAIT_FOR:+ZORVANTIKE_FRESH_WAIT_FOR="$WAIT_FOR"} \
      "${TREE:-$tree}/tools/fresh_check.sh" 2 "$@") >"$log" 2>&1 &
   local pid=$! status sent=0 answered="" t0
   if [ "$signal" != none ]; then
@@ -175,7 +177,9 @@ trial seed "$work" "$seed" "$work/seed-roots" "" 0 none test-fetch | tee "$work/
 names=(space plus relative)
 caches=("$work/ca che" "$work/ca+che" "../rel-cache")
 dirs=("$work/ro ots" "$work/ro+ots" "../rel-roots")
-stages=("bootstrapping Debian 12|3" "copying the tree|0.5" "make test-fetch|4" "network namespace of its own|2")
+# The fifth: a root made, its tests waiting for a file (as in CI) that never comes.
+stages=("bootstrapping Debian 12|3" "copying the tree|0.5" "make test-fetch|4" "network namespace of its own|2"
+        "its tests wait for|1")
 run_variant() {
   local i=$1 entry stage delay signal
   local abs_cache
@@ -185,7 +189,8 @@ run_variant() {
   for entry in "${stages[@]}"; do
     stage=${entry%|*} delay=${entry#*|}
     for signal in TERM INT KILL; do
-      TREE=$([ "$stage" = "copying the tree" ] && echo "$big_tree" || echo "$tree") trial "${names[$i]}-$(echo "$stage" | cut -d' ' -f1-2 | tr ' ' _)-$signal" "$work/here" \
+      TREE=$([ "$stage" = "copying the tree" ] && echo "$big_tree" || echo "$tree") \
+      WAIT_FOR=$([ "$stage" = "its tests wait for" ] && echo "$work/never" || true) trial "${names[$i]}-$(echo "$stage" | cut -d' ' -f1-2 | tr ' ' _)-$signal" "$work/here" \
         "${caches[$i]}" "${dirs[$i]}" "$stage" "$delay" "$signal"
     done
   done
