@@ -323,7 +323,8 @@ clean-deb:
 # commands proven on a new machine, whatever this one has installed since.
 # As root (the script goes through sudo itself, keeping ZORVANTIKE_FRESH_CACHE
 # and ZORVANTIKE_FRESH_DIR); downloads are cached in /var/cache/zorvantike-fresh.
-# FRESH_TARGETS="deb-check" checks other targets there instead.
+# FRESH_TARGETS="deb-check" checks other targets there instead (after make
+# test-fetch, which has the network; the targets have none).
 FRESH_TARGETS ?= test
 
 .PHONY: fresh-check fresh-check-deps
