@@ -4,6 +4,7 @@
 
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -203,9 +204,14 @@ TEST_F(UpgradeLoopCaptureTest, SoundEightPlaysPastItsLengthUntilTheScreenCloses)
   // be converting it (for long under the sanitizers), with the device silent.
   ASSERT_TRUE(BeginLevel());
   const int64_t before = CapturedFrames();
-  // Two whole plays and some: the screen runs on meanwhile.
-  for (int32_t frame = 0; CapturedFrames() < before + 2 * length + 8192; frame++) {
-    ASSERT_LT(frame, 20000) << "the device stopped playing";
+  // Two whole plays and some: the screen runs on meanwhile. Bounded in time,
+  // not in frames: on two busy cores the disk writer's thread gets far less
+  // time than the screen's loop, which never waits here.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (CapturedFrames() < before + 2 * length + 8192) {
+    ASSERT_TRUE(std::chrono::steady_clock::now() < deadline)
+        << "the device stopped playing: " << CapturedFrames() - before << " of "
+        << 2 * length + 8192 << " frames captured in 30 s";
     UpgradeFrame();
     ASSERT_EQ(UpgradeDone, 0);
   }
