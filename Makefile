@@ -100,11 +100,11 @@ endef
 
 # Every rule names a task, not a file: a line for each part of this Makefile.
 .PHONY: run build deps install uninstall docs clean
-.PHONY: check test test-deps test-native unit-asan sound-tsan test-classic
+.PHONY: check test test-fetch test-deps test-native unit-asan sound-tsan test-classic
 .PHONY: i386-deps test-i386 test-i386-classic
 .PHONY: fuzz fuzz-build fuzz-check clang-build
 .PHONY: deb deb-deps deb-host-deps deb-check deb-binnmu
-.PHONY: fresh-check goldens
+.PHONY: fresh-check fresh-check-deps goldens
 .PHONY: web web-run test-web
 
 run: deps
@@ -140,10 +140,26 @@ check:
 # the sanitizers, the sound tests under ThreadSanitizer, the classic SDL, both
 # SDLs again as 32-bit x86, the fuzz programs and the browser build; then the
 # Debian package, built and installed.
-test: test-deps i386-deps
+test: test-fetch
 	$(MAKE) -j $(LEGS) --output-sync=target --no-print-directory JOBS=$(LEG_JOBS) \
 	  test-native unit-asan sound-tsan test-classic test-i386 test-i386-classic fuzz-check test-web
 	$(MAKE) --no-print-directory deb-check
+
+# Everything make test downloads, first: its packages, the machine's own in
+# one apt run and the 32-bit ones in another (rather than one run a leg),
+# the classic SDL's packages, unpacked into its two build folders, and the
+# browser build's closure compiler from npm. make fresh-check runs this
+# with the network and make test without.
+TEST_FETCH_NATIVE = $(WEB_PACKAGES) $(DEB_PACKAGES) $(DEB_CHECK_PACKAGES) devscripts $(DEB_DEV)
+TEST_FETCH_I386   = $(if $(filter amd64,$(DEB_NATIVE)),binutils-i686-linux-gnu libgl-dev:i386 \
+                      $(addsuffix :i386,$(DEB_DEV)) sse2-support:i386)
+test-fetch:
+	$(call install_missing,$(TEST_PACKAGES) $(TEST_FETCH_NATIVE))
+	$(call add_architecture,i386)
+	$(call install_missing,$(I386_PACKAGES) $(TEST_FETCH_I386),:i386)
+	tests/with_classic_sdl.sh $(CLASSIC_BUILD) 1 native --fetch-only
+	tests/with_classic_sdl.sh $(I386_CLASSIC_BUILD) 1 i386 --fetch-only
+	$(MAKE) --no-print-directory $(WEB_CLOSURE)
 
 test-native:
 	cmake -S . -B $(BUILD) -DZORVANTIKE_TESTS=ON -DZORVANTIKE_WERROR=ON
@@ -326,13 +342,17 @@ deb-binnmu: deb-deps deb-host-deps
 # make test once more, on a pristine Debian 12 root that has only what a
 # fresh install has, plus make (tools/fresh_check.sh): the README's two
 # commands proven on a new machine, whatever this one has installed since.
-# As root (through sudo); downloads are cached in /var/cache/zorvantike-fresh.
-# FRESH_TARGETS="deb-check" checks other targets there instead.
+# As root (the script goes through sudo itself, keeping ZORVANTIKE_FRESH_CACHE
+# and ZORVANTIKE_FRESH_DIR); downloads are cached in /var/cache/zorvantike-fresh.
+# FRESH_TARGETS="deb-check" checks other targets there instead (after make
+# test-fetch, which has the network; the targets have none).
 FRESH_TARGETS ?= test
 
-fresh-check:
+fresh-check: fresh-check-deps
+	tools/fresh_check.sh $(JOBS) $(FRESH_TARGETS)
+
+fresh-check-deps:
 	$(call install_missing,mmdebstrap)
-	$(SUDO) tools/fresh_check.sh $(JOBS) $(FRESH_TARGETS)
 
 # `make goldens`: every pinned table of the tests written afresh from what
 # the builds draw and play now (tools/goldens.sh): the replay's rows and

@@ -5,9 +5,11 @@
 # or as 32-bit x86 (i386: the :i386 packages and cmake/i386-linux.cmake).
 # With a command after "--", that runs in the build folder on the classic
 # library instead of the suite (make goldens runs single tests so).
-#   tests/with_classic_sdl.sh BUILD_DIR [JOBS] [native|i386] [-- COMMAND...]
+# With --fetch-only it only downloads and unpacks the library (make
+# test-fetch, before the tests run without the network).
+#   tests/with_classic_sdl.sh BUILD_DIR [JOBS] [native|i386] [-- COMMAND... | --fetch-only]
 set -euo pipefail
-usage="usage: with_classic_sdl.sh BUILD_DIR [JOBS] [native|i386] [-- COMMAND...]"
+usage="usage: with_classic_sdl.sh BUILD_DIR [JOBS] [native|i386] [-- COMMAND... | --fetch-only]"
 build=$(realpath -m "${1:?$usage}")
 jobs=${2:-2}
 arch=${3:-native}
@@ -57,6 +59,7 @@ if LD_LIBRARY_PATH="$libpath" ldd "$libs/libSDL-1.2.so.0" | grep -q "not found";
   LD_LIBRARY_PATH="$libpath" ldd "$libs/libSDL-1.2.so.0" | grep 'not found' >&2
   exit 1
 fi
+[ "${4:-}" != "--fetch-only" ] || exit 0
 
 export LD_LIBRARY_PATH="$libpath"
 PKG_CONFIG_LIBDIR="$libs/pkgconfig" cmake -S "$source_dir" -B "$build" "${toolchain[@]}" \

@@ -4,6 +4,7 @@
 
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -224,11 +225,15 @@ TEST_F(UpgradeLoopCaptureTest, SoundEightPlaysPastItsLengthUntilTheScreenCloses)
   // Counted from the start of the sound.
   ASSERT_TRUE(BeginLevel());
   const int64_t before = CapturedFrames();
-  // Two whole plays and some: the screen runs on meanwhile, a frame a
-  // millisecond or more as in the game (the test's clock makes the frame's
-  // own sleep return at once, and the device plays at its own pace).
-  for (int32_t frame = 0; CapturedFrames() < before + 2 * length + 8192; frame++) {
-    ASSERT_LT(frame, 20000) << "the device stopped playing";
+  // Two whole plays and some: the screen runs on meanwhile. Bounded in time,
+  // not in frames: on two busy cores the disk writer's thread gets far less
+  // time than the screen's loop. A frame takes a millisecond or more, as in
+  // the game (the test's clock makes the frame's own sleep return at once).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (CapturedFrames() < before + 2 * length + 8192) {
+    ASSERT_TRUE(std::chrono::steady_clock::now() < deadline)
+        << "the device stopped playing: " << CapturedFrames() - before << " of "
+        << 2 * length + 8192 << " frames captured in 30 s";
     UpgradeFrame();
     ASSERT_EQ(UpgradeDone, 0);
     SDL_Delay(1);
