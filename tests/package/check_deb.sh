@@ -54,12 +54,16 @@ dpkg-deb -c "$deb" | awk '$1 ~ /^d/ { print $6 }' | sed 's|^\./|/|; s|/$||' | gr
 
 # Dependencies: those of the libraries the binaries link, libgl1, which SDL
 # opens itself when it makes the OpenGL window, and on i386 a processor
-# with SSE2, which that build computes with.
+# with SSE2, which that build computes with. The game brings its own
+# operator new and delete and so links no C++ run-time library.
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(echo "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/[ (].*//')
-for library in libc6 libsdl1.2debian libstdc++6 libx11-6 libopengl0 libgl1; do
+for library in libc6 libsdl1.2debian libx11-6 libopengl0 libgl1; do
   echo "$names" | grep -qxF "$library" || fail "Depends lacks $library: $depends"
 done
+if echo "$names" | grep -qxF libstdc++6; then
+  fail "Depends names libstdc++6, which the game should not link: $depends"
+fi
 if [ "$arch" = i386 ]; then
   echo "$names" | grep -qxF sse2-support || fail "Depends lacks sse2-support: $depends"
 elif echo "$names" | grep -qxF sse2-support; then
