@@ -329,10 +329,21 @@ mount --bind "$cache" "$root/var/cache/apt/archives"
 # No sound device, whatever this machine has.
 [ ! -d "$root/dev/snd" ] || mount -t tmpfs -o mode=755 tmpfs "$root/dev/snd"
 
-in_root=(chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
-         HOME=/root LOGNAME=root USER=root /bin/sh -c)
+root_env=(chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+          HOME=/root LOGNAME=root USER=root)
+in_root=("${root_env[@]}" /bin/sh -c)
+# The downloads go out as this machine's do: where its network re-signs TLS
+# (a proxy with a certificate of its own), the certificates it trusts serve
+# npm in the root too, for the browser build's closure compiler.
+fetch_in_root=("${root_env[@]}")
+if [ -f /etc/ssl/certs/ca-certificates.crt ]; then
+  mkdir -p "$root/etc/ssl"
+  cp /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/machine-certificates.crt"
+  fetch_in_root+=(NODE_EXTRA_CA_CERTS=/etc/ssl/machine-certificates.crt)
+fi
+fetch_in_root+=(/bin/sh -c)
 echo "fresh-check: make test-fetch${jobs:+ JOBS=$jobs} in the fresh root, with the network ($(elapsed))"
-run_step "${in_root[@]}" "cd $inside && exec make test-fetch${jobs:+ JOBS=$jobs}"
+run_step "${fetch_in_root[@]}" "cd $inside && exec make test-fetch${jobs:+ JOBS=$jobs}"
 
 if [ -n "$wait_for" ]; then
   echo "fresh-check: the root is ready ($(elapsed)); its tests wait for $wait_for"
