@@ -5,8 +5,8 @@
 // WebSocket, and nothing outside node is needed), and a PNG reader for the
 // screenshots. Firefox, over the same WebSocket, is in firefox.js; the
 // browser test reaches both through drivers.js, and evaluate() and
-// screenshot() here take a page of either. Everything a run starts is ended by cleanUp(), also when the
-// process is interrupted or a step throws.
+// screenshot() here take a page of either. Everything a run starts is ended
+// by cleanUp(), also when the process is interrupted or a step throws.
 const childProcess = require('child_process');
 const crypto = require('crypto');
 const fs = require('fs');
