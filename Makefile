@@ -150,7 +150,7 @@ test: test-fetch
 # the classic SDL's packages, unpacked into its two build folders, and the
 # browser build's closure compiler from npm. make fresh-check runs this
 # with the network and make test without.
-TEST_FETCH_NATIVE = $(WEB_PACKAGES) $(DEB_PACKAGES) $(DEB_CHECK_PACKAGES) devscripts $(DEB_DEV)
+TEST_FETCH_NATIVE = $(WEB_PACKAGES) $(DEB_PACKAGES) $(DEB_CHECK_PACKAGES) $(DEB_DEV)
 TEST_FETCH_I386   = $(if $(filter amd64,$(DEB_NATIVE)),binutils-i686-linux-gnu libgl-dev:i386 \
                       $(addsuffix :i386,$(DEB_DEV)) sse2-support:i386)
 test-fetch:

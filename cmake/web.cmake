@@ -9,6 +9,8 @@
 # The browser's variants of desktop files are files of their own, chosen
 # here: web/display_web.cpp for src/game/display.cpp, web/clock_web.cpp for
 # src/base/clock.cpp, src/gfx/vexlin_webgl.cpp for the GL drawing layer.
+# The watch for a lost X server (src/game/lost_display.cpp) has no
+# counterpart: the browser has no X server.
 set(web_sources
   src/base/state.cpp src/base/random.cpp web/clock_web.cpp
   src/gfx/vexlin_webgl.cpp web/sdl_web.cpp web/sdl_audio.cpp web/display_web.cpp)
@@ -20,7 +22,8 @@ list(REMOVE_ITEM web_sources
   ${CMAKE_CURRENT_SOURCE_DIR}/src/gfx/vexlin_gl.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/gfx/vexlin_record.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/game/main.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/src/game/display.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/game/display.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/game/lost_display.cpp)
 
 # emscripten's optimising link runs its JavaScript tools under node, which
 # finds their modules through NODE_PATH. The game's script is minified by

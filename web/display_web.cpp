@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr int32_t KeyRepeatDelay = 200;    // ms before a held key repeats
-constexpr int32_t KeyRepeatInterval = 2;   // ms between repeats
-
 FrameShownHook FrameShown;
 
 // The end of the game in the page: no sound, no more listening, the last

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int32_t KeyRepeatDelay = 200;    // ms before a held key repeats
-constexpr int32_t KeyRepeatInterval = 2;   // ms between repeats
-
 FrameShownHook FrameShown;
 
 // SDL turns these into quit events, which no screen of the game looks at;

@@ -7,6 +7,8 @@ constexpr int32_t ScreenWidth = 800;
 constexpr int32_t ScreenHeight = 600;
 constexpr int32_t ScreenDepth = 32;
 inline constexpr char WindowCaption[] = ".:Zorvantike32k:. .:Kw^Bel:.  .:ux:.";
+constexpr int32_t KeyRepeatDelay = 200;    // ms before a held key repeats
+constexpr int32_t KeyRepeatInterval = 2;   // ms between repeats
 
 // Starts SDL video and opens the OpenGL window; takes the display exit when
 // either cannot be done.

@@ -1,9 +1,5 @@
 #include "game/lost_display.h"
 
-#ifdef __EMSCRIPTEN__
-// The browser has no X server and so nothing to watch.
-void WatchForLostDisplay() {}
-#else
 #include <X11/Xlib.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -107,4 +103,3 @@ void WatchForLostDisplay() {
   sigemptyset(&watch.sa_mask);
   for (int i = 0; i < SignalCount; i++) sigaction(WatchedSignals[i], &watch, &PreviousActions[i]);
 }
-#endif

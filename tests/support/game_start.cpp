@@ -24,14 +24,7 @@ XWindowId WaitForWindow(const VirtualDisplay &display, ChildProcess &game,
 }  // namespace
 
 std::string DescribeEnd(ChildProcess &child) {
-  std::string end;
-  if (ProcessRunning(child)) {
-    end = "still running";
-  } else if (TermSignal(child) != 0) {
-    end = "ended by signal " + std::to_string(TermSignal(child));
-  } else {
-    end = "exit code " + std::to_string(ExitCode(child));
-  }
+  const std::string end = ProcessState(child);
   std::string err = ReadStderr(child);
   if (err.empty()) return end + ", nothing on stderr";
   if (err.size() > StderrShown) err = "..." + err.substr(err.size() - StderrShown);

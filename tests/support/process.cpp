@@ -193,6 +193,12 @@ int TermSignal(const ChildProcess &child) {
   return child.finished && WIFSIGNALED(child.status) ? WTERMSIG(child.status) : 0;
 }
 
+std::string ProcessState(ChildProcess &child) {
+  if (ProcessRunning(child)) return "still running";
+  if (TermSignal(child) != 0) return "ended by signal " + std::to_string(TermSignal(child));
+  return "exit code " + std::to_string(ExitCode(child));
+}
+
 std::string ReadStdout(const ChildProcess &child) { return ReadFileBytes(child.stdoutPath); }
 
 std::string ReadStderr(const ChildProcess &child) { return ReadFileBytes(child.stderrPath); }

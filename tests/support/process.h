@@ -54,6 +54,9 @@ void KillProcess(ChildProcess &child, int signal = SIGKILL);
 int ExitCode(const ChildProcess &child);
 // Signal that ended a finished child, else 0.
 int TermSignal(const ChildProcess &child);
+// How the child stands, for failure messages: "still running", "ended by
+// signal N" or "exit code N" (reaps it when it has exited).
+std::string ProcessState(ChildProcess &child);
 std::string ReadStdout(const ChildProcess &child);
 std::string ReadStderr(const ChildProcess &child);
 

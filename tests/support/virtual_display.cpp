@@ -45,11 +45,7 @@ std::string Tail(const std::string &text) {
 }
 
 // How the server process ended, or that it still runs.
-std::string ServerState(ChildProcess &server) {
-  if (ProcessRunning(server)) return "the server still runs";
-  if (TermSignal(server) != 0) return "the server was ended by signal " + std::to_string(TermSignal(server));
-  return "the server exited with code " + std::to_string(ExitCode(server));
-}
+std::string ServerState(ChildProcess &server) { return "the server: " + ProcessState(server); }
 
 // Reads the newline-ended display number the server writes when it is ready;
 // -1 with `why` set when it exits, stays silent past the deadline or writes

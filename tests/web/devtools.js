@@ -5,8 +5,8 @@
 // WebSocket, and nothing outside node is needed), and a PNG reader for the
 // screenshots. Firefox, over the same WebSocket, is in firefox.js; the
 // browser test reaches both through drivers.js, and evaluate() and
-// screenshot() here take a page of either. Everything a run starts is ended by cleanUp(), also when the
-// process is interrupted or a step throws.
+// screenshot() here take a page of either. Everything a run starts is ended
+// by cleanUp(), also when the process is interrupted or a step throws.
 const childProcess = require('child_process');
 const crypto = require('crypto');
 const fs = require('fs');
@@ -300,6 +300,30 @@ function findOnPath(names) {
   return null;
 }
 
+// Gathers what a browser writes on stderr (stderr() returns all of it so far)
+// and resolves `endpoint` with the first remote address `pattern` finds there;
+// it rejects, quoting that text, when the browser ends first or stays silent
+// for timeoutMs. `name` and `what` (the protocol) go into those messages.
+function awaitListening(child, pattern, { name, what, timeoutMs }) {
+  let text = '';
+  const endpoint = new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`${name} gave no ${what} address in ${timeoutMs} ms:\n${text}`)), timeoutMs);
+    child.stderr.on('data', (data) => {
+      text += data.toString();
+      const match = pattern.exec(text);
+      if (match) {
+        clearTimeout(timer);
+        resolve(match[1]);
+      }
+    });
+    child.once('exit', (code, signal) => {
+      clearTimeout(timer);
+      reject(new Error(`${name} ended (${code === null ? signal : code}) before it listened:\n${text}`));
+    });
+  });
+  return { endpoint, stderr: () => text };
+}
+
 // Starts headless Chromium with a profile of its own and connects to it.
 // Resolves to { cdp, version, close() }; close() (also run at exit) ends
 // the browser's whole process group and removes the profile.
@@ -330,7 +354,6 @@ async function launchChromium({ extraArgs = [], timeoutMs = 30000 } = {}) {
   const child = childProcess.spawn(binary, args, { detached: true, stdio: ['ignore', 'ignore', 'pipe'] });
   let exited = false;
   const exitedPromise = new Promise((resolve) => child.once('exit', () => { exited = true; resolve(); }));
-  let stderr = '';
   const killGroup = (signal) => {
     if (exited && signal !== 'SIGKILL') return;
     try {
@@ -353,22 +376,9 @@ async function launchChromium({ extraArgs = [], timeoutMs = 30000 } = {}) {
   };
   onCleanUp(emergency);
 
-  const endpoint = await new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`chromium gave no DevTools address in ${timeoutMs} ms:\n${stderr}`)), timeoutMs);
-    child.stderr.on('data', (data) => {
-      stderr += data.toString();
-      const match = /DevTools listening on (ws:\/\/\S+)/.exec(stderr);
-      if (match) {
-        clearTimeout(timer);
-        resolve(match[1]);
-      }
-    });
-    child.once('exit', (code, signal) => {
-      clearTimeout(timer);
-      reject(new Error(`chromium ended (${code === null ? signal : code}) before it listened:\n${stderr}`));
-    });
-  });
-  child.stderr.resume();
+  const listening = awaitListening(child, /DevTools listening on (ws:\/\/\S+)/, { name: 'chromium', what: 'DevTools', timeoutMs });
+  const stderr = listening.stderr;
+  const endpoint = await listening.endpoint;
   const cdp = devTools(await connectWebSocket(endpoint));
   const version = await cdp.send('Browser.getVersion');
   const close = async () => {
@@ -389,7 +399,7 @@ async function launchChromium({ extraArgs = [], timeoutMs = 30000 } = {}) {
     }
     removeProfile();
   };
-  return { cdp, version, close, stderr: () => stderr };
+  return { cdp, version, close, stderr };
 }
 
 // A new page (tab) of 800 x 600 CSS pixels at one device pixel each, with
@@ -553,6 +563,7 @@ module.exports = {
   deadline,
   sleep,
   serve,
+  awaitListening,
   launchChromium,
   openPage,
   navigate,

@@ -136,7 +136,6 @@ async function launchFirefox({ webgl = true, width = 1280, height = 1024, timeou
   const child = spawnGroup(binary, ['--remote-debugging-port', String(port), '--profile', profile, '--no-remote',
                                     '--new-instance', '--width', String(width), '--height', String(height), 'about:blank'],
                            { env, stdio: ['ignore', 'ignore', 'pipe'] });
-  let stderr = '';
   let closed = false;
   const removeProfile = () => fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
   dt.onCleanUp(() => {
@@ -150,22 +149,10 @@ async function launchFirefox({ webgl = true, width = 1280, height = 1024, timeou
       // a temporary folder
     }
   });
-  const endpoint = await new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`firefox gave no BiDi address in ${timeoutMs} ms:\n${stderr}`)), timeoutMs);
-    child.stderr.on('data', (data) => {
-      stderr += data.toString();
-      const match = /WebDriver BiDi listening on (ws:\/\/\S+)/.exec(stderr);
-      if (match) {
-        clearTimeout(timer);
-        resolve(match[1]);
-      }
-    });
-    child.once('exit', (code, signal) => {
-      clearTimeout(timer);
-      reject(new Error(`firefox ended (${code === null ? signal : code}) before it listened:\n${stderr}`));
-    });
-  });
-  child.stderr.resume();
+  const listening = dt.awaitListening(child, /WebDriver BiDi listening on (ws:\/\/\S+)/,
+                                      { name: 'firefox', what: 'BiDi', timeoutMs });
+  const stderr = listening.stderr;
+  const endpoint = await listening.endpoint;
   const bidi = bidiClient(await dt.connectWebSocket(`${endpoint.replace(/\/$/, '')}/session`));
   const session = await bidi.send('session.new', { capabilities: {} });
   const version = `Firefox/${session.capabilities.browserVersion}`;
@@ -189,7 +176,7 @@ async function launchFirefox({ webgl = true, width = 1280, height = 1024, timeou
     await x.close();
     removeProfile();
   };
-  return { bidi, version, context: contexts[0].context, close, stderr: () => stderr };
+  return { bidi, version, context: contexts[0].context, close, stderr };
 }
 
 module.exports = { launchFirefox };
