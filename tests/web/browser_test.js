@@ -113,6 +113,17 @@ async function canvasView(page) {
   return { width: 800, height: 600, rgb, png: shot.png };
 }
 
+// From an upgrade screen into play: Return, again as a player would when a
+// Return taken by the screen's other tests of the frame is gone.
+async function returnIntoPlay(page) {
+  let playing = { ok: false, image: null };
+  for (let presses = 0; presses < 8 && !playing.ok; presses++) {
+    await press(page, 'Return');
+    playing = await waitForScreen(page, playShown, 1000);
+  }
+  return playing;
+}
+
 async function waitForScreen(page, ready, timeoutMs) {
   const end = Date.now() + timeoutMs;
   let image = null;
@@ -304,29 +315,34 @@ async function play(page, url) {
           `${upgradeSound.sounding - titleSound.sounding} of ${upgradeSound.started - titleSound.started} after the click`);
   }
 
-  // Return: play. A Return taken by the screen's other tests of the frame is
-  // gone, so press again as a player would.
-  let playing = { ok: false, image: null };
-  for (let presses = 0; presses < 8 && !playing.ok; presses++) {
-    await press(page, 'Return');
-    playing = await waitForScreen(page, playShown, 1000);
-  }
+  // Return: play.
+  const playing = await returnIntoPlay(page);
   keep(playing.image, 'play');
   if (!check(playing.ok, 'Return goes from the upgrade screen into play')) return sound;
-  // Play is silent until the ship fires: the upgrade loop stops with Return.
-  await dt.sleep(200);
-  const playSound = await soundBuffers(page);
-  await dt.sleep(400);
-  const calm = await canvasView(page);
-  const redBefore = dt.countPixels(calm, 300, 250, 200, 200, isShotRed);
+  // Level 1 is a single orb, which the volley can destroy at once: then the
+  // level is cleared and the next level's upgrade screen shows. Return goes
+  // into that level's play, and all of it is seen there again.
+  let playSound, calmSound, firingSound, redBefore, firing;
+  for (let level = 1; ; level++) {
+    // Play is silent until the ship fires: the upgrade loop stops with Return.
+    await dt.sleep(200);
+    playSound = await soundBuffers(page);
+    await dt.sleep(400);
+    const calm = await canvasView(page);
+    redBefore = dt.countPixels(calm, 300, 250, 200, 200, isShotRed);
 
-  // Space held: the ship fires.
-  const calmSound = await soundBuffers(page);
-  await keyDown(page, 'space');
-  await dt.sleep(500);
-  const firing = await canvasView(page);
-  await keyUp(page, 'space');
-  const firingSound = await soundBuffers(page);
+    // Space held: the ship fires.
+    calmSound = await soundBuffers(page);
+    await keyDown(page, 'space');
+    await dt.sleep(500);
+    firing = await canvasView(page);
+    await keyUp(page, 'space');
+    firingSound = await soundBuffers(page);
+    if (!upgradeShown(firing) || level === 3) break;
+    keep(firing, `cleared-${level}`);
+    note(`level ${level} cleared while firing: Return into the next level`);
+    if (!check((await returnIntoPlay(page)).ok, `Return goes from the upgrade screen of level ${level + 1} into play`)) return sound;
+  }
   if (sound) {
     check(calmSound.sounding === playSound.sounding && firingSound.sounding > calmSound.sounding, 'firing sounds',
           `${calmSound.sounding - playSound.sounding} of ${calmSound.started - playSound.started} buffers sounding ` +
@@ -337,23 +353,35 @@ async function play(page, url) {
   check(redFiring > redBefore, 'a held Space shows shots', `${redBefore} shot pixels before, ${redFiring} while firing`);
 
   // Escape ends the game: the drawing stops with the last frame shown, the
-  // sound stops, and nothing is thrown.
-  await dt.sleep(500);
-  const moving = differences(await canvasView(page), firing, 0).count;
-  const drawsBefore = await draws(page);
-  await dt.sleep(200);
-  const drawsPlaying = (await draws(page)) - drawsBefore;
-  await dt.evaluate(page, 'window.samePage = true');
-  await keyDown(page, 'Escape');
-  await keyUp(page, 'Escape');
-  let drawsEnded = await draws(page);
-  for (let waited = 0; waited < 3000; waited += 200) {
+  // sound stops, and nothing is thrown. The shots still flying may clear the
+  // level before Escape reaches the game: on the upgrade screen Escape does
+  // nothing, so Return goes into the next level's play and Escape again.
+  let reference = firing;
+  let moving, drawsPlaying, drawsEnded, last;
+  for (let escapes = 1; ; escapes++) {
+    await dt.sleep(500);
+    moving = differences(await canvasView(page), reference, 0).count;
+    const drawsBefore = await draws(page);
     await dt.sleep(200);
-    const now = await draws(page);
-    if (now === drawsEnded) break;
-    drawsEnded = now;
+    drawsPlaying = (await draws(page)) - drawsBefore;
+    await dt.evaluate(page, 'window.samePage = true');
+    await keyDown(page, 'Escape');
+    await keyUp(page, 'Escape');
+    drawsEnded = await draws(page);
+    for (let waited = 0; waited < 3000; waited += 200) {
+      await dt.sleep(200);
+      const now = await draws(page);
+      if (now === drawsEnded) break;
+      drawsEnded = now;
+    }
+    last = await canvasView(page);
+    if (!upgradeShown(last) || escapes === 3) break;
+    keep(last, `cleared-before-escape-${escapes}`);
+    note('the level was cleared before Escape: Return into the next level, then Escape again');
+    const next = await returnIntoPlay(page);
+    if (!check(next.ok, 'Return goes from the next upgrade screen into play')) return sound;
+    reference = next.image;
   }
-  const last = await canvasView(page);
   const endSound = await soundBuffers(page);
   await dt.sleep(600);
   const later = await canvasView(page);
@@ -442,11 +470,7 @@ async function smallWindowGame(page, url) {
   const upgrade = await waitForScreen(page, upgradeShown, 10000);
   keep(upgrade.image, 'small-upgrade');
   if (!check(upgrade.ok, '640 x 480: a click on the scaled canvas starts a game')) return;
-  let playing = { ok: false };
-  for (let presses = 0; presses < 8 && !playing.ok; presses++) {
-    await press(page, 'Return');
-    playing = await waitForScreen(page, playShown, 1000);
-  }
+  const playing = await returnIntoPlay(page);
   if (!check(playing.ok, '640 x 480: Return goes into play')) return;
   for (const key of ['Down', 'Right', 'Up', 'Left', 'space', 'Down', 'space']) {
     await keyDown(page, key);
@@ -455,10 +479,20 @@ async function smallWindowGame(page, url) {
   }
   const played = await layout(page);
   check(played.scrolled.every((v) => v === 0), '640 x 480: the arrow keys and Space scroll nothing', played.scrolled.join(' '));
-  await press(page, 'Escape');
-  await dt.sleep(500);
+  // The shots or the ship may have cleared level 1 (a single orb): Escape
+  // does nothing on the upgrade screen, so Return goes into play first.
+  let view = await canvasView(page);
+  for (let escapes = 1; escapes <= 3 && (escapes === 1 || upgradeShown(view)); escapes++) {
+    if (upgradeShown(view)) {
+      note('640 x 480: the level was cleared before Escape: Return into the next level first');
+      if (!check((await returnIntoPlay(page)).ok, '640 x 480: Return goes from the next upgrade screen into play')) return;
+    }
+    await press(page, 'Escape');
+    await dt.sleep(500);
+    view = await canvasView(page);
+  }
   const ended = await layout(page);
-  keep(await canvasView(page), 'small-ended');
+  keep(view, 'small-ended');
   check(/game over/i.test(ended.note) && inside(ended.info, ended) && !overlaps(ended.info, ended.canvas),
         '640 x 480: the page says the game is over, beside the game', ended.note);
   await dt.evaluate(page, 'window.samePage = true');
